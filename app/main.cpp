@@ -1,10 +1,11 @@
 // The process entry: start-up, the message loop and shutdown.
 
-#include "app/CommandLine.h"
-#include "app/CommandLineMode.h"
-#include "app/MainWindow.h"
-#include "app/Strings.h"
-#include "syshelper/MessagePump.h"
+#include "CommandLine.h"
+#include "CommandLineMode.h"
+#include "FolderPaths.h"
+#include "MainWindow.h"
+#include "MessagePump.h"
+#include "WindowTexts.h"
 
 #include <windows.h>
 #include <ole2.h>
@@ -24,26 +25,12 @@ public:
     ~OleSession() { OleUninitialize(); }
 };
 
-std::wstring executablePath()
-{
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) return {};
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
 // The folder that holds the executable becomes the current directory. Cutting
 // the wide path at its last backslash cannot mistake the second byte of a
 // double-byte character for one, as a cut of the ANSI path could.
 void enterExecutableFolder()
 {
-    const std::wstring path = executablePath();
+    const std::wstring path = ownExecutablePath();
     const size_t lastBackslash = path.rfind(L'\\');
     if (lastBackslash == std::wstring::npos) return;
     SetCurrentDirectoryW(path.substr(0, lastBackslash).c_str());

@@ -1,6 +1,6 @@
-#include "syshelper/Automation.h"
+#include "Automation.h"
 
-#include "syshelper/TextConversion.h"
+#include "TextConversion.h"
 
 #include <oleauto.h>
 

@@ -12,8 +12,8 @@
 // on failure, leaves its failure value in the result: an empty reference, an
 // empty text or 0.
 
-#include "syshelper/Text.h"
-#include "syshelper/Unique.h"
+#include "Text.h"
+#include "Unique.h"
 
 #include <utility>
 #include <vector>

@@ -1,9 +1,9 @@
 // getVariable, setVariable, removeVariable, countVariables and the
 // scope-only read, each one self-contained conversation with the shell object.
 
-#include "syshelper/Operations.h"
-#include "syshelper/ProcessQueries.h"
-#include "syshelper/ScopeConversation.h"
+#include "Operations.h"
+#include "ProcessQueries.h"
+#include "ScopeConversation.h"
 
 #include <cmath>
 

@@ -2,10 +2,10 @@
 // enumerator one item at a time, with the thread's window messages handled
 // between items.
 
-#include "syshelper/InterfaceCall.h"
-#include "syshelper/MessagePump.h"
-#include "syshelper/Operations.h"
-#include "syshelper/ScopeConversation.h"
+#include "InterfaceCall.h"
+#include "MessagePump.h"
+#include "Operations.h"
+#include "ScopeConversation.h"
 
 namespace {
 

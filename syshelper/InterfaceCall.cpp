@@ -1,4 +1,4 @@
-#include "syshelper/InterfaceCall.h"
+#include "InterfaceCall.h"
 
 #include <windows.h>
 

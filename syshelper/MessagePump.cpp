@@ -1,4 +1,4 @@
-#include "syshelper/MessagePump.h"
+#include "MessagePump.h"
 
 void processMessage(const MSG& msg)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The operations behind the slots of SystemHelperTable, one file per group.
 
-#include "syshelper/SystemHelper.h"
+#include "SystemHelper.h"
 
 void destroyHelper(SystemHelper* self);
 SystemHelper* copyHelper(const SystemHelper* self);

@@ -1,11 +1,11 @@
 // getCommandLineArgs, getCurrentDirectory, getModulePath and getComSpec:
 // direct Windows calls, no COM.
 
-#include "syshelper/ProcessQueries.h"
+#include "ProcessQueries.h"
 
-#include "syshelper/Operations.h"
-#include "syshelper/TextConversion.h"
-#include "syshelper/Unique.h"
+#include "Operations.h"
+#include "TextConversion.h"
+#include "Unique.h"
 
 #include <psapi.h>
 #include <shellapi.h>

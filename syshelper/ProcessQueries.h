@@ -1,7 +1,7 @@
 #pragma once
 // Small routines behind the helper's process queries.
 
-#include "syshelper/Text.h"
+#include "Text.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // thread, create "WScript.Shell" and open the environment collection of one
 // scope. Both objects are released, collection first, when it ends.
 
-#include "syshelper/Automation.h"
+#include "Automation.h"
 
 // CoInitialize for the calling thread. The helper's operations leave it
 // unbalanced on purpose (the helper's destroy balances one of them, and the

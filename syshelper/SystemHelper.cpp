@@ -1,6 +1,6 @@
-#include "syshelper/SystemHelper.h"
+#include "SystemHelper.h"
 
-#include "syshelper/Operations.h"
+#include "Operations.h"
 
 #include <objbase.h>
 

@@ -9,7 +9,7 @@
 // (E_ACCESSDENIED for a refused write, the creation error when the shell
 // object is unavailable).
 
-#include "syshelper/Text.h"
+#include "Text.h"
 
 #include <windows.h>
 

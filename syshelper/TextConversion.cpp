@@ -1,4 +1,4 @@
-#include "syshelper/TextConversion.h"
+#include "TextConversion.h"
 
 std::wstring toWide(const char* bytes, size_t count, UINT codePage)
 {

@@ -3,7 +3,7 @@
 // the system's active ANSI code page. A conversion that fails gives the empty
 // result; the byte text keeps every byte the conversion produced, NULs too.
 
-#include "syshelper/Text.h"
+#include "Text.h"
 
 #include <windows.h>
 

@@ -4,7 +4,7 @@
 // from outside, and closes it again. Only the process this object started is
 // ever ended.
 
-#include "syshelper/Unique.h"
+#include "Unique.h"
 
 #include <windows.h>
 

@@ -3,8 +3,8 @@
 // for its thread as the tool must. Whatever the tool costs beyond this is
 // the tool's own.
 
-#include "app/ControlTable.h"
-#include "syshelper/Unique.h"
+#include "ControlTable.h"
+#include "Unique.h"
 
 #include "tests/bench/BaselineControls.h"
 

@@ -5,7 +5,7 @@
 //
 //   bench_listing <calls per size> <count>...   (counts in rising order)
 
-#include "syshelper/SystemHelper.h"
+#include "SystemHelper.h"
 #include "tests/bench/GuiProcess.h"
 #include "tests/support/Registry.h"
 

@@ -12,7 +12,7 @@
 //       peak working set after them. The machine JAVA_HOME, JRE_HOME and PATH
 //       are put back before every launch and at the end.
 
-#include "app/ControlTable.h"
+#include "ControlTable.h"
 #include "tests/bench/GuiProcess.h"
 #include "tests/support/Registry.h"
 #include "tests/support/TempFolder.h"

@@ -11,7 +11,7 @@
 //   HWND box = app.waitForMessageBox();
 //   EXPECT_EQ(e2e::readMessageBox(box).text, L"...");
 
-#include "syshelper/Unique.h"
+#include "Unique.h"
 
 #include <windows.h>
 

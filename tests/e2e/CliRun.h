@@ -3,7 +3,7 @@
 // can meet it: from a console, with its output redirected to a file, and
 // with no console at all (its result then comes in a message box).
 
-#include "syshelper/Unique.h"
+#include "Unique.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 
 #include "tests/e2e/AppDriver.h"
 #include "tests/e2e/CliRun.h"
-#include "syshelper/Unique.h"
+#include "Unique.h"
 
 #include <winternl.h>
 

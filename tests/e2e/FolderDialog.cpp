@@ -1,6 +1,6 @@
 #include "tests/e2e/FolderDialog.h"
 
-#include "syshelper/Unique.h"
+#include "Unique.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // treat a program as an installer.
 
 #include "tests/e2e/AppDriver.h"
-#include "syshelper/Unique.h"
+#include "Unique.h"
 
 #include <gtest/gtest.h>
 

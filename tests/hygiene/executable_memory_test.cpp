@@ -4,9 +4,9 @@
 // into those slots, and into GetProcAddress for the same names, then starts
 // a window, clicks "configure" and lists both scopes through the stand-in.
 
-#include "app/ControlTable.h"
-#include "app/MainWindow.h"
-#include "syshelper/SystemHelper.h"
+#include "ControlTable.h"
+#include "MainWindow.h"
+#include "SystemHelper.h"
 #include "tests/support/Registry.h"
 #include "tests/support/TempFolder.h"
 

@@ -1,6 +1,6 @@
 #include "tests/standin/Arguments.h"
 
-#include "syshelper/Unique.h"
+#include "Unique.h"
 
 namespace standin {
 

@@ -2,7 +2,7 @@
 
 #include "tests/standin/ShellObject.h"
 #include "tests/standin/Switches.h"
-#include "syshelper/Unique.h"
+#include "Unique.h"
 
 #include <new>
 

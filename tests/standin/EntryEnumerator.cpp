@@ -1,7 +1,7 @@
 #include "tests/standin/EntryEnumerator.h"
 
 #include "tests/standin/Switches.h"
-#include "syshelper/Unique.h"
+#include "Unique.h"
 
 #include <algorithm>
 #include <new>

@@ -5,7 +5,7 @@
 #include "tests/standin/Registration.h"
 #include "tests/standin/StandInClsid.h"
 #include "tests/standin/Switches.h"
-#include "syshelper/Unique.h"
+#include "Unique.h"
 
 #include <new>
 

@@ -2,7 +2,7 @@
 // How the tests reach the stand-in: by ProgID and IDispatch only, as the
 // tool reaches the real object, with calls of an explicit dispatch kind.
 
-#include "syshelper/Unique.h"
+#include "Unique.h"
 
 #include <oaidl.h>
 

@@ -1,6 +1,6 @@
 #include "tests/support/Registry.h"
 
-#include "syshelper/Unique.h"
+#include "Unique.h"
 
 namespace testsupport {
 namespace {

@@ -1,6 +1,6 @@
 #include "tests/support/SplitCommandLine.h"
 
-#include "syshelper/Unique.h"
+#include "Unique.h"
 
 #include <windows.h>
 #include <shellapi.h>

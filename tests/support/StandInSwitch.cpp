@@ -1,6 +1,6 @@
 #include "tests/support/StandInSwitch.h"
 
-#include "syshelper/Unique.h"
+#include "Unique.h"
 #include "tests/support/Registry.h"
 
 namespace testsupport {

@@ -4,7 +4,7 @@
 
 #include "ScriptedObject.h"
 
-#include "syshelper/Automation.h"
+#include "Automation.h"
 
 #include <gtest/gtest.h>
 

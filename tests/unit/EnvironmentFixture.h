@@ -3,8 +3,8 @@
 // variables saved in both scopes (and removed from them and from the
 // process environment), then put back exactly as they were.
 
-#include "syshelper/SystemHelper.h"
-#include "syshelper/TextConversion.h"
+#include "SystemHelper.h"
+#include "TextConversion.h"
 #include "tests/support/Registry.h"
 #include "tests/support/StandInSwitch.h"
 

@@ -2,7 +2,7 @@
 // the tests' own, whose methods take 1 to 11 values and return a mix of all
 // of them in order, so a lost, swapped or extra value shows.
 
-#include "syshelper/InterfaceCall.h"
+#include "InterfaceCall.h"
 
 #include <windows.h>
 #include <oleauto.h>

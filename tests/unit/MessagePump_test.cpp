@@ -1,8 +1,8 @@
 // The message step shared by the main loop and the listing, and the pass
 // over pending messages that leaves WM_QUIT for the main loop.
 
-#include "syshelper/MessagePump.h"
-#include "syshelper/Unique.h"
+#include "MessagePump.h"
+#include "Unique.h"
 
 #include "CaseName.h"
 #include "RecordingWindow.h"

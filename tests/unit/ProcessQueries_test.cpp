@@ -2,13 +2,13 @@
 // and executable-path cases run a child process, process_probe.exe, that
 // prints what the helper answers inside it.
 
-#include "syshelper/ProcessQueries.h"
-#include "syshelper/SystemHelper.h"
-#include "syshelper/Unique.h"
+#include "ProcessQueries.h"
+#include "SystemHelper.h"
+#include "Unique.h"
 #include "tests/support/TempFolder.h"
 
 #include "CaseName.h"
-#include "syshelper/TextConversion.h"
+#include "TextConversion.h"
 #include "tests/support/ParamPrint.h"
 
 #include <gtest/gtest.h>

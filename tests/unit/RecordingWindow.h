@@ -3,7 +3,7 @@
 // procedure, and a way to empty the thread's queue, for tests of the
 // message pump and of the listing that runs it.
 
-#include "syshelper/Unique.h"
+#include "Unique.h"
 
 #include <vector>
 

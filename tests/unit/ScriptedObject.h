@@ -6,7 +6,7 @@
 // arguments. It also serves as a class object, so a test can stand it in
 // for "WScript.Shell" inside its own process.
 
-#include "syshelper/Unique.h"
+#include "Unique.h"
 
 #include <functional>
 #include <string>

@@ -6,7 +6,7 @@
 //   args <count>
 //   arg <hex>          (one line per argument)
 
-#include "syshelper/SystemHelper.h"
+#include "SystemHelper.h"
 
 #include <windows.h>
 #include <objbase.h>

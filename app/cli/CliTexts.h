@@ -1,0 +1,40 @@
+#pragma once
+// The texts only the command line prints. "{name}", "{argument}", "{scope}"
+// and "{value}" are filled in where they are used.
+
+namespace strings {
+
+inline constexpr wchar_t lineWritten[] = L"{name}：已写入。";
+
+inline constexpr wchar_t lineUpToDate[] = L"{name}：已包含 %JAVA_HOME%\\bin 和 %JRE_HOME%\\bin，未修改。";
+
+inline constexpr wchar_t lineNotWritten[] = L"{name}：未写入。";
+
+inline constexpr wchar_t lineFolderRefused[] = L"没有写入任何环境变量。如确实要配置该路径，请加上 --force。";
+
+inline constexpr wchar_t lineUnknownArgument[] = L"无法识别的参数或缺少参数值：{argument}";
+
+inline constexpr wchar_t lineShowScopeMachine[] = L"系统";
+
+inline constexpr wchar_t lineShowScopeUser[] = L"用户";
+
+inline constexpr wchar_t lineShowVariable[] = L"{scope} {name} = {value}";
+
+inline constexpr wchar_t lineShowNotSet[] = L"（未设置）";
+
+inline constexpr wchar_t lineShowPath[] = L"{scope} PATH：";
+
+inline constexpr wchar_t usage[] =
+    L"用法：\n"
+    L"  zovrel-javaenv.exe --java-home <JDK目录> [--force] [--quiet]\n"
+    L"      把 JAVA_HOME、JRE_HOME 和 PATH 写入系统环境变量（需要管理员权限），不显示窗口。\n"
+    L"      --force  JDK目录检查不通过时仍然写入；--quiet  不输出任何内容。\n"
+    L"  zovrel-javaenv.exe --show\n"
+    L"      显示系统和用户的 JAVA_HOME、JRE_HOME、PATH，以及新打开的命令行窗口会运行哪个 java.exe。\n"
+    L"  zovrel-javaenv.exe --help\n"
+    L"      显示本说明。\n"
+    L"不带参数启动时显示窗口。\n"
+    L"退出代码：0 全部写入；1 用法或输入错误；2 没有写入任何变量（需要管理员权限）；\n"
+    L"  3 Windows 脚本宿主的 WScript.Shell 对象不可用；4 只写入了部分变量；5 JDK目录检查不通过（未使用 --force）。";
+
+}  // namespace strings

@@ -1,0 +1,41 @@
+#pragma once
+// The command-line mode for unattended deployment (start-up scripts, Intune,
+// SCCM, a lab administrator's batch file): the options, the exit codes and
+// where the output goes.
+//
+//   zovrel-javaenv.exe --java-home <folder> [--force] [--quiet]
+//   zovrel-javaenv.exe --show
+//   zovrel-javaenv.exe --help
+
+#include "Elevation.h"
+
+#include <string>
+#include <vector>
+
+enum class CommandMode {
+    // No argument at all: the window, as always.
+    window,
+    configure,
+    show,
+    help,
+    // An unknown option, a missing value or options that do not go together.
+    usageError,
+};
+
+struct CommandLineOptions {
+    CommandMode mode = CommandMode::window;
+    std::wstring javaHome;
+    // Configure even when the folder check fails.
+    bool force = false;
+    // Print nothing and show no box; only the exit code tells.
+    bool quiet = false;
+    // For usageError: the argument that was wrong.
+    std::wstring offendingArgument;
+};
+
+// `arguments` without the program's own name.
+CommandLineOptions parseCommandLine(const std::vector<std::wstring>& arguments);
+
+// This process's arguments as CommandLineToArgvW splits them, without the
+// program's own name.
+std::vector<std::wstring> processArguments();

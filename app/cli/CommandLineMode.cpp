@@ -1,0 +1,187 @@
+#include "CommandLineMode.h"
+
+#include "CliTexts.h"
+#include "CommandOutput.h"
+#include "ConfigureFlow.h"
+#include "Messages.h"
+#include "Texts.h"
+#include "SystemHelper.h"
+#include "TextConversion.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr bool machineScope = false;
+constexpr bool userScope = true;
+
+
+UINT iconFor(int exitCode)
+{
+    if (exitCode == exitcode::allWritten) return 0;
+    if (exitCode == exitcode::usageOrInput || exitCode == exitcode::folderCheckFailed) return MB_ICONWARNING;
+    return MB_ICONERROR;
+}
+
+int finished(CommandOutput& output, int exitCode)
+{
+    output.finish(iconFor(exitCode));
+    return exitCode;
+}
+
+void writeLines(CommandOutput& output, const std::wstring& text)
+{
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find(L'\n', start), text.size());
+        output.writeLine(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+std::wstring variableLine(const VariableOutcome& variable)
+{
+    const std::wstring name = toWide(variable.name);
+    switch (variable.state) {
+    case VariableState::written:
+        return filledIn(strings::lineWritten, L"{name}", name);
+    case VariableState::upToDate:
+        return filledIn(strings::lineUpToDate, L"{name}", name);
+    case VariableState::notWritten:
+    case VariableState::notAttempted:
+        break;
+    }
+    return filledIn(strings::lineNotWritten, L"{name}", name) + describeFailureCause(variable);
+}
+
+// The command line asks nothing: --force answers the folder check, and it
+// never elevates by itself (a deployment tool runs it elevated already).
+class CommandLineConversation final : public ConfigureConversation {
+public:
+    CommandLineConversation(CommandOutput& output, bool force) : output_(output), force_(force) {}
+
+    void refuseInput(FolderInputProblem problem) override
+    {
+        const bool blank = problem == FolderInputProblem::blank;
+        output_.writeLine(blank ? strings::folderBlank : strings::folderNotRepresentable);
+    }
+
+    ProposalAnswer answerProposedHome(const std::wstring& folder, const JdkFolderCheck& check) override
+    {
+        return acceptFailedFolderCheck(folder, check) ? ProposalAnswer::keepFolder : ProposalAnswer::writeNothing;
+    }
+
+    bool acceptFailedFolderCheck(const std::wstring& folder, const JdkFolderCheck& check) override
+    {
+        if (force_) return true;
+        output_.writeLine(describeJdkFolder(folder, check));
+        output_.writeLine(strings::lineFolderRefused);
+        return false;
+    }
+
+    ElevationAnswer offerElevation(const ConfigurationOutcome&) override { return ElevationAnswer::notOffered; }
+
+    ElevatedRun runElevated(const std::wstring&) override { return ElevatedRun(); }
+
+    void reportOutcome(const ConfigurationOutcome& outcome, const std::optional<ConsoleJavaVerdict>& verdict) override
+    {
+        for (const VariableOutcome* variable : outcome.variables()) output_.writeLine(variableLine(*variable));
+        if (verdict) output_.writeLine(describeConsoleVerdict(*verdict));
+    }
+
+    void reportElevated(const ElevatedRun&, const std::optional<ConsoleJavaVerdict>&) override {}
+
+private:
+    CommandOutput& output_;
+    bool force_;
+};
+
+int configure(const CommandLineOptions& options)
+{
+    CommandOutput output(options.quiet);
+    CommandLineConversation conversation(output, options.force);
+    return finished(output, runConfiguration(options.javaHome, conversation));
+}
+
+bool hasName(const Text& entry, const char* name)
+{
+    const size_t length = std::char_traits<char>::length(name);
+    return entry.size() > length && entry[length] == '=' && CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE,
+                                                                           entry.c_str(), static_cast<int>(length),
+                                                                           name, static_cast<int>(length)) == CSTR_EQUAL;
+}
+
+std::wstring valueOf(const TextList& entries, const char* name)
+{
+    for (const Text& entry : entries) {
+        if (hasName(entry, name)) return toWide(entry.substr(std::char_traits<char>::length(name) + 1));
+    }
+    return std::wstring();
+}
+
+void showScope(CommandOutput& output, const TextList& entries, const wchar_t* scope)
+{
+    for (const char* name : {"JAVA_HOME", "JRE_HOME"}) {
+        const std::wstring value = valueOf(entries, name);
+        output.writeLine(filledIn(filledIn(filledIn(strings::lineShowVariable, L"{scope}", scope), L"{name}",
+                                           toWide(name)),
+                                  L"{value}", value.empty() ? strings::lineShowNotSet : value));
+    }
+    output.writeLine(filledIn(strings::lineShowPath, L"{scope}", scope));
+    const std::wstring path = valueOf(entries, "PATH");
+    size_t start = 0;
+    while (start < path.size()) {
+        const size_t end = std::min(path.find(L';', start), path.size());
+        if (end > start) output.writeLine(L"  " + path.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+int show()
+{
+    CommandOutput output(false);
+    SystemHelperPtr helper = SystemHelper::create();
+    TextList machine;
+    TextList user;
+    // -1: the shell object cannot be created.
+    if (helper->listVariables(machineScope, machine) < 0) {
+        output.writeLine(strings::causeShellUnavailable);
+        return finished(output, exitcode::shellUnavailable);
+    }
+    helper->listVariables(userScope, user);
+    showScope(output, machine, strings::lineShowScopeMachine);
+    showScope(output, user, strings::lineShowScopeUser);
+    output.writeLine(describeConsoleVerdict(checkNewConsoleJava()));
+    return finished(output, exitcode::allWritten);
+}
+
+int usage(int exitCode, const std::wstring& offendingArgument)
+{
+    CommandOutput output(false);
+    if (exitCode != exitcode::allWritten) {
+        output.writeLine(filledIn(strings::lineUnknownArgument, L"{argument}", offendingArgument));
+    }
+    writeLines(output, strings::usage);
+    return finished(output, exitCode);
+}
+
+}  // namespace
+
+int runCommandLine(const CommandLineOptions& options)
+{
+    switch (options.mode) {
+    case CommandMode::configure:
+        return configure(options);
+    case CommandMode::show:
+        return show();
+    case CommandMode::help:
+        return usage(exitcode::allWritten, std::wstring());
+    case CommandMode::usageError:
+    case CommandMode::window:
+        break;
+    }
+    return usage(exitcode::usageOrInput, options.offendingArgument);
+}

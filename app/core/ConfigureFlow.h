@@ -1,0 +1,65 @@
+#pragma once
+// The one road of a configuration, for the window and the command line alike:
+// the input checks, the folder check, the writes, what a new console will
+// run, and the offer to try again as administrator. A front end supplies only
+// how it asks and how it tells: the window with boxes, the command line with
+// its flags and lines.
+
+#include "Configuration.h"
+#include "ConsoleCheck.h"
+#include "FolderInput.h"
+#include "JdkCheck.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+// What became of a run of this executable as administrator.
+struct ElevatedRun {
+    // False when it could not be started; `error` then says why
+    // (ERROR_CANCELLED: the user declined the elevation prompt).
+    bool started = false;
+    DWORD error = ERROR_SUCCESS;
+    DWORD exitCode = 0;
+};
+
+enum class ProposalAnswer { useProposedHome, keepFolder, writeNothing };
+
+enum class ElevationAnswer {
+    // This front end never elevates: the flow tells the outcome as it is.
+    notOffered,
+    // Offered with the outcome, and declined: nothing more to tell.
+    declined,
+    accepted,
+};
+
+class ConfigureConversation {
+public:
+    virtual ~ConfigureConversation() = default;
+
+    // The folder text cannot be written at all.
+    virtual void refuseInput(FolderInputProblem problem) = 0;
+    // `folder` is a JDK's bin folder or its java.exe; check.proposedHome is
+    // the JDK home above it.
+    virtual ProposalAnswer answerProposedHome(const std::wstring& folder, const JdkFolderCheck& check) = 0;
+    // `folder` holds no bin\java.exe: true to write it all the same.
+    virtual bool acceptFailedFolderCheck(const std::wstring& folder, const JdkFolderCheck& check) = 0;
+    // The machine scope refused a write. A front end that offers to try
+    // again as administrator shows the outcome with its question.
+    virtual ElevationAnswer offerElevation(const ConfigurationOutcome& outcome) = 0;
+    // Starts this executable as administrator with `arguments` and waits for it.
+    virtual ElevatedRun runElevated(const std::wstring& arguments) = 0;
+    // `verdict` is there when JAVA_HOME was written.
+    virtual void reportOutcome(const ConfigurationOutcome& outcome,
+                               const std::optional<ConsoleJavaVerdict>& verdict) = 0;
+    // `verdict` is there when the elevated run wrote every variable.
+    virtual void reportElevated(const ElevatedRun& run, const std::optional<ConsoleJavaVerdict>& verdict) = 0;
+};
+
+// Configures `folder` as the conversation decides and returns the command
+// line's exit code for it.
+int runConfiguration(const std::wstring& folder, ConfigureConversation& conversation);
+
+// The exit code for a configuration that ran: 3, 2, 4 or 0, in that order.
+int exitCodeFor(const ConfigurationOutcome& outcome);

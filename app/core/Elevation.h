@@ -1,0 +1,34 @@
+#pragma once
+// What the window and an elevated instance of the tool agree on: the options
+// that instance is started with, and the exit codes it answers with, which
+// are the command line's own.
+
+#include <string>
+
+// Exit codes, decided in this order: the first that applies is returned.
+namespace exitcode {
+inline constexpr int allWritten = 0;
+inline constexpr int usageOrInput = 1;
+inline constexpr int nothingWritten = 2;
+inline constexpr int shellUnavailable = 3;
+inline constexpr int partlyWritten = 4;
+inline constexpr int folderCheckFailed = 5;
+}  // namespace exitcode
+
+namespace option {
+inline constexpr wchar_t javaHome[] = L"--java-home";
+inline constexpr wchar_t force[] = L"--force";
+inline constexpr wchar_t quiet[] = L"--quiet";
+inline constexpr wchar_t show[] = L"--show";
+inline constexpr wchar_t help[] = L"--help";
+}  // namespace option
+
+// The arguments for our own executable that repeat a configuration with no
+// question and no output, each quoted so that CommandLineToArgvW gives back
+// exactly `folder`: --java-home "<folder>" --force --quiet
+std::wstring unattendedArguments(const std::wstring& folder);
+
+// `argument` in double quotes, with backslashes and quotes escaped the way
+// CommandLineToArgvW undoes it (a backslash run before a quote is doubled,
+// a trailing one too, since the closing quote follows it).
+std::wstring quotedArgument(const std::wstring& argument);

@@ -1,0 +1,74 @@
+#pragma once
+// The texts both front ends show, as UTF-16 literals: the outcome of a
+// configuration, the folder checks and what a new console will run. The
+// window shows them in boxes, the command line prints them as lines.
+// "{name}", "{code}", "{folder}" and "{home}" are filled in where they are used.
+
+namespace strings {
+
+inline constexpr wchar_t configureCaption[] = L"信息：";
+
+inline constexpr wchar_t configureSucceeded[] = L"配置Java环境成功！";
+
+inline constexpr wchar_t folderBlank[] =
+    L"请先选择JDK的安装目录（点击“打开文件夹”，或直接输入，例如 C:\\Program Files\\Java\\jdk1.8.0_202），"
+    L"再点击“一键配置java环境”。";
+
+inline constexpr wchar_t folderNotRepresentable[] =
+    L"JDK目录的路径中含有本系统的 ANSI 代码页无法表示的字符，写入环境变量后会变成“?”，Java 将无法使用。"
+    L"请把 JDK 放到路径中不含这些字符的目录，再重新选择。没有写入任何环境变量。";
+
+inline constexpr wchar_t configureIncomplete[] = L"Java环境没有配置完成。";
+
+inline constexpr wchar_t variablesWritten[] = L"已写入：";
+
+inline constexpr wchar_t variablesNotWritten[] = L"未写入：";
+
+inline constexpr wchar_t variablesNone[] = L"无";
+
+inline constexpr wchar_t variableListSeparator[] = L"、";
+
+inline constexpr wchar_t pathUpToDate[] = L"PATH 已包含 %JAVA_HOME%\\bin 和 %JRE_HOME%\\bin，无需修改。";
+
+inline constexpr wchar_t causeAccessDenied[] =
+    L"系统拒绝修改系统环境变量：需要管理员权限。请关闭本工具，右键点击它并选择“以管理员身份运行”，再配置一次。";
+
+inline constexpr wchar_t causeShellUnavailable[] =
+    L"无法创建 Windows 脚本宿主（Windows Script Host）的 WScript.Shell 对象，它可能未安装或已被禁用，"
+    L"因此无法写入环境变量。";
+
+inline constexpr wchar_t causePathUnreadable[] =
+    L"无法读取系统变量 PATH（错误代码 {code}）。为避免破坏 PATH，没有写入它。";
+
+inline constexpr wchar_t causePathEmpty[] =
+    L"系统变量 PATH 为空或不存在。为避免用 Java 的条目替换整个 PATH，没有写入它。";
+
+inline constexpr wchar_t causeOtherError[] = L"写入 {name} 失败（错误代码 {code}）。";
+
+inline constexpr wchar_t jdkFolderMissing[] = L"文件夹“{folder}”不存在。";
+
+inline constexpr wchar_t jdkFolderIsFile[] = L"“{folder}”是一个文件，不是JDK的安装目录。";
+
+inline constexpr wchar_t jdkFolderWithoutJava[] = L"文件夹“{folder}”中没有 bin\\java.exe，它不是JDK的安装目录。";
+
+inline constexpr wchar_t jdkFolderInsideHome[] = L"“{folder}”是JDK的 bin 文件夹或其中的 java 程序，JDK的安装目录是“{home}”。";
+
+inline constexpr wchar_t variablesWrittenButConsoleDiffers[] = L"环境变量已写入，但";
+
+inline constexpr wchar_t consoleRunsJavaHome[] = L"新打开的命令行窗口会运行 {folder}\\java.exe，即 JAVA_HOME 的 bin 文件夹中的 Java。";
+
+inline constexpr wchar_t consoleRunsEarlierEntry[] =
+    L"新打开的命令行窗口会运行 {folder}\\java.exe：PATH 中的这个文件夹排在 %JAVA_HOME%\\bin 之前，"
+    L"请把它从系统变量 PATH 中删除或移到后面。";
+
+inline constexpr wchar_t consoleRunsUserJavaHome[] =
+    L"新打开的命令行窗口会使用 {folder} 中的 Java：用户环境变量 JAVA_HOME 指向别处，它优先于系统变量，"
+    L"请删除这个用户变量。";
+
+inline constexpr wchar_t consoleRunsUserPathEntry[] =
+    L"新打开的命令行窗口会运行 {folder}\\java.exe：它来自用户环境变量 PATH，而 JAVA_HOME 的 bin 文件夹中没有 java.exe。";
+
+inline constexpr wchar_t consoleFindsNoJava[] =
+    L"新打开的命令行窗口找不到 java.exe：PATH 中没有一个文件夹含有它。";
+
+}  // namespace strings

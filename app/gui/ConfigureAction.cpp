@@ -1,0 +1,120 @@
+#include "Actions.h"
+#include "ConfigureFlow.h"
+#include "ElevatedRun.h"
+#include "Elevation.h"
+#include "MainWindow.h"
+#include "Messages.h"
+#include "Texts.h"
+#include "WindowTexts.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+// Task-modal without an owner: every window of this thread stays disabled
+// until the box is closed, so no second click can start meanwhile.
+int showMessage(const std::wstring& text, UINT style)
+{
+    return MessageBoxW(nullptr, text.c_str(), strings::configureCaption, MB_TASKMODAL | style);
+}
+
+// The window asks and tells with message boxes.
+class WindowConversation final : public ConfigureConversation {
+public:
+    explicit WindowConversation(MainWindow& window) : window_(window) {}
+
+    void refuseInput(FolderInputProblem problem) override
+    {
+        const bool blank = problem == FolderInputProblem::blank;
+        showMessage(blank ? strings::folderBlank : strings::folderNotRepresentable, MB_OK | MB_ICONWARNING);
+    }
+
+    // Yes puts the proposed home into the box and configures it, No
+    // configures the text as typed, Cancel writes nothing.
+    ProposalAnswer answerProposedHome(const std::wstring& folder, const JdkFolderCheck& check) override
+    {
+        const std::wstring question =
+            filledIn(filledIn(strings::jdkProposeHome, L"{folder}", folder), L"{home}", check.proposedHome);
+        switch (showMessage(question, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+        case IDYES:
+            window_.setEditTextWide(check.proposedHome);
+            return ProposalAnswer::useProposedHome;
+        case IDNO:
+            return ProposalAnswer::keepFolder;
+        default:
+            return ProposalAnswer::writeNothing;
+        }
+    }
+
+    bool acceptFailedFolderCheck(const std::wstring& folder, const JdkFolderCheck& check) override
+    {
+        const std::wstring warning = describeJdkFolder(folder, check) + strings::jdkWarningChoice;
+        return showMessage(warning, MB_OKCANCEL | MB_ICONWARNING) == IDOK;
+    }
+
+    ElevationAnswer offerElevation(const ConfigurationOutcome& outcome) override
+    {
+        const std::wstring question = describeOutcome(outcome) + strings::elevationQuestion;
+        const bool yes = showMessage(question, MB_YESNO | MB_ICONERROR) == IDYES;
+        return yes ? ElevationAnswer::accepted : ElevationAnswer::declined;
+    }
+
+    ElevatedRun runElevated(const std::wstring& arguments) override
+    {
+        return ::runElevated(window_.handle(), arguments);
+    }
+
+    void reportOutcome(const ConfigurationOutcome& outcome, const std::optional<ConsoleJavaVerdict>& verdict) override
+    {
+        if (outcome.allSucceeded() && verdict) {
+            showWritten(*verdict);
+        } else {
+            showMessage(describeOutcome(outcome), MB_OK | MB_ICONERROR);
+        }
+    }
+
+    void reportElevated(const ElevatedRun& run, const std::optional<ConsoleJavaVerdict>& verdict) override
+    {
+        if (verdict) {
+            showWritten(*verdict);
+        } else {
+            showMessage(describeElevatedFailure(run), MB_OK | MB_ICONERROR);
+        }
+    }
+
+private:
+    // Every variable written: plain success only when a new console will run
+    // JAVA_HOME's java.exe; otherwise which folder wins instead, and why.
+    static void showWritten(const ConsoleJavaVerdict& verdict)
+    {
+        showMessage(describeWrittenWithVerdict(verdict), MB_OK | (verdict.javaHomeWins() ? 0 : MB_ICONWARNING));
+    }
+
+    static std::wstring describeElevatedFailure(const ElevatedRun& run)
+    {
+        if (!run.started) return filledIn(strings::elevationNotStarted, L"{code}", decimalText(run.error));
+        switch (run.exitCode) {
+        case exitcode::nothingWritten:
+            return strings::elevatedStillRefused;
+        case exitcode::shellUnavailable:
+            return strings::causeShellUnavailable;
+        case exitcode::partlyWritten:
+            return strings::elevatedPartlyWritten;
+        default:
+            break;
+        }
+        return filledIn(strings::elevatedFailed, L"{code}", decimalText(run.exitCode));
+    }
+
+    MainWindow& window_;
+};
+
+}  // namespace
+
+void onConfigureClicked(MainWindow& window)
+{
+    WindowConversation conversation(window);
+    runConfiguration(window.getEditTextWide(), conversation);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The texts only the window shows, as UTF-16 literals: the window uses the
+// wide API, so they read correctly whatever the system's ANSI code page is.
+
+#include "version.h"
+
+namespace strings {
+
+// The title has "①", the configure button "一".
+inline constexpr wchar_t windowTitle[] = L"Zovrel工具-①键配置java环境 v" ZOVREL_VERSION_TEXT;
+
+inline constexpr wchar_t configureButton[] = L"一键配置java环境";
+
+inline constexpr wchar_t browseButton[] = L"打开文件夹";
+
+inline constexpr wchar_t antivirusNotice[] = L"部分杀毒软件会有误报的情况，需添加信任";
+
+inline constexpr wchar_t windowFailedCaption[] = L"Zovrel工具";
+
+inline constexpr wchar_t windowFailedText[] = L"加载主窗口失败。";
+
+inline constexpr wchar_t browseTitle[] = L"请选择目录：";
+
+inline constexpr wchar_t jdkProposeHome[] =
+    L"“{folder}”不是JDK的安装目录，而是JDK的 bin 文件夹或其中的 java 程序。\n\n"
+    L"要改为配置JDK的安装目录“{home}”吗？\n\n"
+    L"是：改用该目录；否：仍按输入的路径配置；取消：不写入任何环境变量。";
+
+inline constexpr wchar_t jdkWarningChoice[] = L"\n\n确定：仍按输入的路径配置；取消：不写入任何环境变量。";
+
+inline constexpr wchar_t elevationQuestion[] = L"\n\n要以管理员身份再试一次吗？";
+
+inline constexpr wchar_t elevationNotStarted[] =
+    L"没有以管理员身份运行（已取消或无法启动，错误代码 {code}）。环境变量没有改变。";
+
+inline constexpr wchar_t elevatedStillRefused[] = L"以管理员身份运行后，系统仍然拒绝写入环境变量。";
+
+inline constexpr wchar_t elevatedPartlyWritten[] =
+    L"以管理员身份运行后，只写入了部分环境变量。请以管理员身份运行命令 zovrel-javaenv.exe --show 查看当前的设置。";
+
+inline constexpr wchar_t elevatedFailed[] = L"以管理员身份运行的配置没有完成（退出代码 {code}）。";
+
+}  // namespace strings
