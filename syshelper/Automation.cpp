@@ -23,10 +23,10 @@ bool isPropertyWrite(WORD kind)
 // VARIANTs only borrow the strings, which the owners below release.
 class InvokeArguments {
 public:
-    explicit InvokeArguments(const TextList& texts)
+    explicit InvokeArguments(const WideList& texts)
     {
         for (auto text = texts.rbegin(); text != texts.rend(); ++text) {
-            strings_.push_back(textToBstr(*text));
+            strings_.push_back(UniqueBstr(SysAllocStringLen(text->data(), static_cast<UINT>(text->size()))));
             if (!strings_.back()) complete_ = false;
             VARIANT borrowed;
             VariantInit(&borrowed);
@@ -65,13 +65,22 @@ HRESULT changeType(const VARIANT& source, VARTYPE type, UniqueVariant& converted
     return VariantChangeType(converted.put(), const_cast<VARIANT*>(&source), 0, type);
 }
 
-}  // namespace
-
-UniqueBstr textToBstr(const Text& text)
+WideList widened(const TextList& texts)
 {
-    const std::wstring wide = toWide(text);
-    return UniqueBstr(SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size())));
+    WideList wide;
+    for (const Text& text : texts) wide.push_back(toWide(text));
+    return wide;
 }
+
+// A string ends at its first NUL, wherever the BSTR had one.
+std::wstring bstrToWide(BSTR string)
+{
+    std::wstring wide(string ? string : L"", SysStringLen(string));
+    wide.resize(wide.find(L'\0') == std::wstring::npos ? wide.size() : wide.find(L'\0'));
+    return wide;
+}
+
+}  // namespace
 
 Text bstrToText(BSTR string)
 {
@@ -103,7 +112,7 @@ HRESULT AutomationObject::create(const wchar_t* progId, AutomationObject& create
 }
 
 HRESULT AutomationObject::invoke(const wchar_t* member, const std::vector<WORD>& kinds,
-                                 const TextList& arguments, VARIANT* result) const
+                                 const WideList& arguments, VARIANT* result) const
 {
     if (!object_) return E_POINTER;
     ComPtr<IDispatch> dispatch = object_.as<IDispatch>();
@@ -133,7 +142,7 @@ HRESULT AutomationObject::callMethodForObject(const wchar_t* member, const TextL
 {
     result.release();
     UniqueVariant answer;
-    HRESULT status = invoke(member, methodFirst, arguments, answer.get());
+    HRESULT status = invoke(member, methodFirst, widened(arguments), answer.get());
     if (FAILED(status)) return status;
     UniqueVariant converted;
     status = changeType(*answer.get(), VT_UNKNOWN, converted);
@@ -149,7 +158,7 @@ HRESULT AutomationObject::readPropertyText(const wchar_t* member, const TextList
 {
     result.clear();
     UniqueVariant answer;
-    HRESULT status = invoke(member, propertyReadFirst, arguments, answer.get());
+    HRESULT status = invoke(member, propertyReadFirst, widened(arguments), answer.get());
     if (FAILED(status)) return status;
     if (answer.get()->vt == VT_BSTR) {
         result = bstrToText(answer.get()->bstrVal);
@@ -179,7 +188,7 @@ HRESULT AutomationObject::readPropertyNumber(const wchar_t* member, const TextLi
 {
     result = 0;
     UniqueVariant answer;
-    HRESULT status = invoke(member, propertyReadFirst, arguments, answer.get());
+    HRESULT status = invoke(member, propertyReadFirst, widened(arguments), answer.get());
     if (FAILED(status)) return status;
     return numberOf(*answer.get(), result);
 }
@@ -188,13 +197,36 @@ HRESULT AutomationObject::callMethodForNumber(const wchar_t* member, const TextL
 {
     result = 0;
     UniqueVariant answer;
-    HRESULT status = invoke(member, methodFirst, arguments, answer.get());
+    HRESULT status = invoke(member, methodFirst, widened(arguments), answer.get());
     if (FAILED(status)) return status;
     if (answer.get()->vt == VT_EMPTY) return S_OK;
     return numberOf(*answer.get(), result);
 }
 
 HRESULT AutomationObject::writeProperty(const wchar_t* member, const TextList& arguments) const
+{
+    return invoke(member, propertyWriteFirst, widened(arguments), nullptr);
+}
+
+HRESULT AutomationObject::readPropertyString(const wchar_t* member, const WideList& arguments,
+                                             std::wstring& result) const
+{
+    result.clear();
+    UniqueVariant answer;
+    HRESULT status = invoke(member, propertyReadFirst, arguments, answer.get());
+    if (FAILED(status)) return status;
+    if (answer.get()->vt == VT_BSTR) {
+        result = bstrToWide(answer.get()->bstrVal);
+        return S_OK;
+    }
+    UniqueVariant converted;
+    status = changeType(*answer.get(), VT_BSTR, converted);
+    if (FAILED(status)) return status;
+    result = bstrToWide(converted.get()->bstrVal);
+    return S_OK;
+}
+
+HRESULT AutomationObject::writePropertyString(const wchar_t* member, const WideList& arguments) const
 {
     return invoke(member, propertyWriteFirst, arguments, nullptr);
 }

@@ -15,8 +15,11 @@
 #include "Text.h"
 #include "Unique.h"
 
+#include <string>
 #include <utility>
 #include <vector>
+
+using WideList = std::vector<std::wstring>;
 
 class AutomationObject {
 public:
@@ -45,14 +48,18 @@ public:
     // argument); else property write by reference; else method.
     HRESULT writeProperty(const wchar_t* member, const TextList& arguments) const;
 
+    // The same reads and writes in UTF-16 from end to end, for values that
+    // must not pass through the ANSI code page.
+    HRESULT readPropertyString(const wchar_t* member, const WideList& arguments, std::wstring& result) const;
+    HRESULT writePropertyString(const wchar_t* member, const WideList& arguments) const;
+
 private:
     // Tries the dispatch kinds in the order given.
-    HRESULT invoke(const wchar_t* member, const std::vector<WORD>& kinds, const TextList& arguments,
+    HRESULT invoke(const wchar_t* member, const std::vector<WORD>& kinds, const WideList& arguments,
                    VARIANT* result) const;
 
     ComPtr<IUnknown> object_;
 };
 
-// Conversions between texts of the active ANSI code page and UTF-16.
-UniqueBstr textToBstr(const Text& text);
+// A BSTR as a text of the active ANSI code page.
 Text bstrToText(BSTR string);

@@ -12,10 +12,9 @@ namespace {
 const Text userScopeName = "user";
 const Text systemScopeName = "system";
 
-ConversationOutcome readItem(bool userScope, const Text& name, Text& value,
-                             ThreadComInitialisation::Balance balance = ThreadComInitialisation::Balance::leftToDestroy)
+ConversationOutcome readItem(bool userScope, const Text& name, Text& value)
 {
-    ScopeConversation conversation(userScope, balance);
+    ScopeConversation conversation(userScope);
     if (!conversation.created()) return {false, conversation.creationResult()};
     const HRESULT status = conversation.collection().readPropertyText(L"Item", {name}, value);
     return {true, conversation.causeOf(status)};
@@ -105,8 +104,17 @@ int32_t countVariablesOperation(SystemHelper*, bool userScope)
     return outcome.created ? lowHalfOfTruncated(length) : -1;
 }
 
-HRESULT readScopeVariable(bool userScope, const Text& name, Text& value)
+HRESULT readScopeVariable(bool userScope, const std::wstring& name, std::wstring& value)
 {
     value.clear();
-    return readItem(userScope, name, value, ThreadComInitialisation::Balance::onExit).cause;
+    ScopeConversation conversation(userScope, ThreadComInitialisation::Balance::onExit);
+    if (!conversation.created()) return conversation.creationResult();
+    return conversation.causeOf(conversation.collection().readPropertyString(L"Item", {name}, value));
+}
+
+HRESULT writeScopeVariable(bool userScope, const std::wstring& name, const std::wstring& value)
+{
+    ScopeConversation conversation(userScope, ThreadComInitialisation::Balance::onExit);
+    if (!conversation.created()) return conversation.creationResult();
+    return conversation.causeOf(conversation.collection().writePropertyString(L"Item", {name, value}));
 }

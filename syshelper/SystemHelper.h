@@ -11,6 +11,8 @@
 
 #include "Text.h"
 
+#include <string>
+
 #include <windows.h>
 
 #include <cstdint>
@@ -67,8 +69,10 @@ private:
     const SystemHelperTable* table_;
 };
 
-// Reads a variable from the scope alone, with no process-environment
-// fallback, so a caller can tell "absent" from "unreadable". Returns S_OK and
-// the stored (unexpanded) value, or the failure HRESULT.
-// Balances its own COM initialisation.
-HRESULT readScopeVariable(bool userScope, const Text& name, Text& value);
+// One variable of one scope, read or written in UTF-16 from end to end, for
+// values that must reach the registry exactly (a PATH with entries in any
+// script). The read has no process-environment fallback, so a caller can tell
+// "absent" from "unreadable": S_OK and the stored (unexpanded) value, or the
+// failure HRESULT. Each balances its own COM initialisation.
+HRESULT readScopeVariable(bool userScope, const std::wstring& name, std::wstring& value);
+HRESULT writeScopeVariable(bool userScope, const std::wstring& name, const std::wstring& value);

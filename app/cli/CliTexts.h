@@ -4,9 +4,9 @@
 
 namespace strings {
 
-inline constexpr wchar_t lineWritten[] = L"{name}：已写入。";
+inline constexpr wchar_t lineWritten[] = L"{name}：{old} -> {new}";
 
-inline constexpr wchar_t lineUpToDate[] = L"{name}：已包含 %JAVA_HOME%\\bin 和 %JRE_HOME%\\bin，未修改。";
+inline constexpr wchar_t lineUpToDate[] = L"{name}：已是要写入的值，未修改。";
 
 inline constexpr wchar_t lineNotWritten[] = L"{name}：未写入。";
 
@@ -20,7 +20,8 @@ inline constexpr wchar_t lineShowScopeUser[] = L"用户";
 
 inline constexpr wchar_t lineShowVariable[] = L"{scope} {name} = {value}";
 
-inline constexpr wchar_t lineShowNotSet[] = L"（未设置）";
+
+inline constexpr wchar_t lineShowIncomplete[] = L"无法完整列出环境变量，以上内容可能不全。";
 
 inline constexpr wchar_t lineShowPath[] = L"{scope} PATH：";
 

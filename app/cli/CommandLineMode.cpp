@@ -44,10 +44,13 @@ void writeLines(CommandOutput& output, const std::wstring& text)
 
 std::wstring variableLine(const VariableOutcome& variable)
 {
-    const std::wstring name = toWide(variable.name);
+    const std::wstring name = variable.name;
     switch (variable.state) {
-    case VariableState::written:
-        return filledIn(strings::lineWritten, L"{name}", name);
+    case VariableState::written: {
+        const std::wstring old = variable.before.present ? variable.before.data : strings::notSet;
+        return filledIn(filledIn(filledIn(strings::lineWritten, L"{name}", name), L"{old}", old), L"{new}",
+                        variable.planned);
+    }
     case VariableState::upToDate:
         return filledIn(strings::lineUpToDate, L"{name}", name);
     case VariableState::notWritten:
@@ -63,11 +66,9 @@ class CommandLineConversation final : public ConfigureConversation {
 public:
     CommandLineConversation(CommandOutput& output, bool force) : output_(output), force_(force) {}
 
-    void refuseInput(FolderInputProblem problem) override
-    {
-        const bool blank = problem == FolderInputProblem::blank;
-        output_.writeLine(blank ? strings::folderBlank : strings::folderNotRepresentable);
-    }
+    void refuse(const std::wstring& reason) override { output_.writeLine(reason); }
+
+    void useFolder(const std::wstring&) override {}
 
     ProposalAnswer answerProposedHome(const std::wstring& folder, const JdkFolderCheck& check) override
     {
@@ -128,7 +129,7 @@ void showScope(CommandOutput& output, const TextList& entries, const wchar_t* sc
         const std::wstring value = valueOf(entries, name);
         output.writeLine(filledIn(filledIn(filledIn(strings::lineShowVariable, L"{scope}", scope), L"{name}",
                                            toWide(name)),
-                                  L"{value}", value.empty() ? strings::lineShowNotSet : value));
+                                  L"{value}", value.empty() ? strings::notSet : value));
     }
     output.writeLine(filledIn(strings::lineShowPath, L"{scope}", scope));
     const std::wstring path = valueOf(entries, "PATH");
@@ -151,11 +152,16 @@ int show()
         output.writeLine(strings::causeShellUnavailable);
         return finished(output, exitcode::shellUnavailable);
     }
+    // The listing leaves its failure in the thread's last-error value.
+    bool complete = SUCCEEDED(static_cast<HRESULT>(GetLastError()));
     helper->listVariables(userScope, user);
+    complete = complete && SUCCEEDED(static_cast<HRESULT>(GetLastError()));
     showScope(output, machine, strings::lineShowScopeMachine);
     showScope(output, user, strings::lineShowScopeUser);
     output.writeLine(describeConsoleVerdict(checkNewConsoleJava()));
-    return finished(output, exitcode::allWritten);
+    if (complete) return finished(output, exitcode::allWritten);
+    output.writeLine(strings::lineShowIncomplete);
+    return finished(output, exitcode::partlyWritten);
 }
 
 int usage(int exitCode, const std::wstring& offendingArgument)

@@ -1,18 +1,32 @@
 #pragma once
-// The configuration itself, apart from any window: writes JAVA_HOME, JRE_HOME
-// and the Java entries of PATH into the machine scope and records what became
-// of each variable and why, so every front end reports the same outcome.
+// The configuration itself, apart from any window: plans JAVA_HOME, JRE_HOME
+// and the Java entries of PATH for the machine scope before anything is
+// written, writes what differs, reads back what is stored, and records what
+// became of each variable and why, so every front end reports the same.
+// Values travel in UTF-16 from the shell object's string to the write.
 
-#include "SystemHelper.h"
-#include "Text.h"
+#include <windows.h>
 
 #include <array>
+#include <string>
+
+// One environment value as the registry stores it.
+struct StoredVariable {
+    bool present = false;
+    DWORD type = REG_NONE;
+    std::wstring data;
+
+    bool operator==(const StoredVariable& other) const
+    {
+        return present == other.present && (!present || (type == other.type && data == other.data));
+    }
+};
 
 enum class VariableState {
     written,
-    // PATH already held both Java entries, so it was left exactly as it was.
+    // Already held exactly the planned value and type: not written again.
     upToDate,
-    // The write was made and failed.
+    // The write was made and failed, or did not store what was planned.
     notWritten,
     // No write was made: PATH could not be read, or was empty.
     notAttempted,
@@ -28,42 +42,67 @@ enum class FailureCause {
     pathUnreadable,
     // The machine PATH is empty or absent; the Java entries alone would replace it.
     pathEmpty,
+    // The write was accepted, but what the registry holds afterwards differs.
+    notAsPlanned,
     // Any other failure; its HRESULT is in `error`.
     otherError,
 };
 
 struct VariableOutcome {
-    const char* name = "";
+    const wchar_t* name = L"";
     VariableState state = VariableState::notAttempted;
     FailureCause cause = FailureCause::none;
     long error = 0;
+    // What the variable held before, and what the configuration meant it to hold.
+    StoredVariable before{};
+    std::wstring planned{};
 
     bool succeeded() const { return state == VariableState::written || state == VariableState::upToDate; }
+    bool changed() const { return state == VariableState::written; }
 };
 
 struct ConfigurationOutcome {
-    VariableOutcome javaHome{"JAVA_HOME"};
-    VariableOutcome jreHome{"JRE_HOME"};
-    VariableOutcome path{"PATH"};
+    VariableOutcome javaHome{L"JAVA_HOME"};
+    VariableOutcome jreHome{L"JRE_HOME"};
+    VariableOutcome path{L"PATH"};
 
     std::array<const VariableOutcome*, 3> variables() const { return {&javaHome, &jreHome, &path}; }
+    std::array<VariableOutcome*, 3> variables() { return {&javaHome, &jreHome, &path}; }
     bool allSucceeded() const;
     bool anyWritten() const;
 };
 
-// The value JRE_HOME gets: a reference, so it follows later changes of JAVA_HOME.
-inline constexpr const char* jreHomeValue = "%JAVA_HOME%\\jre";
+// One variable can hold at most this many characters, and so can the PATH a
+// new process gets from the machine PATH followed by the user's.
+inline constexpr size_t longestVariable = 32767;
 
-// The three writes in their order, machine scope only: JAVA_HOME = `folder`
-// byte for byte, JRE_HOME, then PATH read from the machine scope alone and
-// extended by the Java entries it lacks. Every step runs whatever the earlier
-// ones achieved; PATH is written only when it was read and is not empty.
-ConfigurationOutcome writeJavaEnvironment(SystemHelper& helper, const Text& folder);
+// Everything decided before the first write.
+struct ConfigurationPlan {
+    ConfigurationOutcome outcome;  // the three variables with `before` and `planned` filled in
+    // Set when the plan cannot be carried out at all; nothing may be written.
+    bool shellUnavailable = false;
+    // The longer of the stored PATH and its expansion in a new console, when
+    // it passes `longestVariable`; 0 otherwise.
+    size_t pathTooLong = 0;
+};
+
+// JRE_HOME: "%JAVA_HOME%\jre" for a JDK 8 or older, which has jre\bin\java.exe;
+// "%JAVA_HOME%" for a JDK 9 and later, which is its own runtime. Both stay
+// references, so they follow later changes of JAVA_HOME.
+std::wstring jreHomeValueFor(const std::wstring& folder);
+
+// The stored type a value needs: REG_EXPAND_SZ when it holds a %NAME% reference.
+DWORD storedTypeFor(const std::wstring& value);
+
+ConfigurationPlan planJavaEnvironment(const std::wstring& folder);
+
+// Writes what the plan changes, reads back the three values as stored, and
+// tells running programs about the change when anything was written.
+ConfigurationOutcome applyPlan(const ConfigurationPlan& plan);
+
+// The machine scope's value as stored, read from the registry itself.
+StoredVariable readMachineVariable(const wchar_t* name);
 
 // Tells running programs, Explorer above all, to rebuild their environment
 // from the registry, so a console opened afterwards sees the new values.
 void broadcastEnvironmentChange();
-
-// A whole configuration run for a folder text that has passed its checks:
-// one helper, the writes, and the broadcast when anything was written.
-ConfigurationOutcome configureJavaEnvironment(const Text& folder);

@@ -1,7 +1,7 @@
 #include "ConfigureFlow.h"
 
 #include "Elevation.h"
-#include "TextConversion.h"
+#include "Messages.h"
 
 #include <algorithm>
 
@@ -40,40 +40,52 @@ std::optional<std::wstring> checkedFolder(const std::wstring& folder, ConfigureC
     return std::nullopt;
 }
 
+bool elevatedRunWroteAll(const ElevatedRun& run)
+{
+    return run.started && run.exitCodeRead &&
+           (run.exitCode == exitcode::allWritten || run.exitCode == exitcode::otherJavaRuns);
+}
+
 // The elevated instance repeats the configuration with no question (the
 // folder check was answered here) and no output. What a new console runs is
 // judged here, in the user's own process: with over-the-shoulder elevation
-// the elevated instance runs as another user and would read the wrong user scope.
+// the elevated instance runs as another user and would read the wrong user
+// scope, so its own verdict (0 or 6) is not taken.
 int runElevatedConfiguration(const std::wstring& folder, ConfigureConversation& conversation)
 {
     const ElevatedRun run = conversation.runElevated(unattendedArguments(folder));
     std::optional<ConsoleJavaVerdict> verdict;
-    if (run.started && run.exitCode == exitcode::allWritten) verdict = checkNewConsoleJava();
+    if (elevatedRunWroteAll(run)) verdict = checkNewConsoleJava();
     conversation.reportElevated(run, verdict);
-    return run.started ? static_cast<int>(run.exitCode) : exitcode::nothingWritten;
+    if (verdict) return verdict->javaHomeWins() ? exitcode::allWritten : exitcode::otherJavaRuns;
+    return run.started && run.exitCodeRead ? static_cast<int>(run.exitCode) : exitcode::partlyWritten;
 }
 
 }  // namespace
 
 int runConfiguration(const std::wstring& typedFolder, ConfigureConversation& conversation)
 {
-    // The checks come before any helper exists: its destroy balances one
-    // CoInitialize, and with no operation run it would undo the thread's
-    // OleInitialize instead.
     if (const FolderInputProblem problem = checkFolderInput(typedFolder); problem != FolderInputProblem::none) {
-        conversation.refuseInput(problem);
+        conversation.refuse(describeInputProblem(problem));
         return exitcode::usageOrInput;
     }
-    const std::optional<std::wstring> folder = checkedFolder(typedFolder, conversation);
+    const std::wstring absolute = absoluteFolder(typedFolder);
+    if (absolute != typedFolder) conversation.useFolder(absolute);
+    const std::optional<std::wstring> folder = checkedFolder(absolute, conversation);
     if (!folder) return exitcode::folderCheckFailed;
 
-    const ConfigurationOutcome outcome = configureJavaEnvironment(toText(*folder));
+    const ConfigurationPlan plan = planJavaEnvironment(*folder);
+    if (plan.pathTooLong != 0) {
+        conversation.refuse(describePathTooLong(plan.pathTooLong));
+        return exitcode::pathTooLong;
+    }
+    const ConfigurationOutcome outcome = plan.shellUnavailable ? plan.outcome : applyPlan(plan);
     if (refusedByMachineScope(outcome)) {
         switch (conversation.offerElevation(outcome)) {
         case ElevationAnswer::accepted:
             return runElevatedConfiguration(*folder, conversation);
         case ElevationAnswer::declined:
-            return exitCodeFor(outcome);
+            return exitCodeFor(outcome, std::nullopt);
         case ElevationAnswer::notOffered:
             break;
         }
@@ -82,16 +94,20 @@ int runConfiguration(const std::wstring& typedFolder, ConfigureConversation& con
     std::optional<ConsoleJavaVerdict> verdict;
     if (outcome.javaHome.succeeded()) verdict = checkNewConsoleJava();
     conversation.reportOutcome(outcome, verdict);
-    return exitCodeFor(outcome);
+    return exitCodeFor(outcome, verdict);
 }
 
-int exitCodeFor(const ConfigurationOutcome& outcome)
+int exitCodeFor(const ConfigurationOutcome& outcome, const std::optional<ConsoleJavaVerdict>& verdict)
 {
     const auto variables = outcome.variables();
     const auto shellMissing = [](const VariableOutcome* v) { return v->cause == FailureCause::shellUnavailable; };
-    const auto succeeded = [](const VariableOutcome* v) { return v->succeeded(); };
+    const auto failed = [](const VariableOutcome* v) { return !v->succeeded(); };
+    const auto notAsPlanned = [](const VariableOutcome* v) { return v->cause == FailureCause::notAsPlanned; };
     if (std::any_of(variables.begin(), variables.end(), shellMissing)) return exitcode::shellUnavailable;
-    if (std::none_of(variables.begin(), variables.end(), succeeded)) return exitcode::nothingWritten;
-    if (!std::all_of(variables.begin(), variables.end(), succeeded)) return exitcode::partlyWritten;
+    if (std::any_of(variables.begin(), variables.end(), notAsPlanned)) return exitcode::partlyWritten;
+    if (std::any_of(variables.begin(), variables.end(), failed)) {
+        return outcome.anyWritten() ? exitcode::partlyWritten : exitcode::nothingWritten;
+    }
+    if (verdict && !verdict->javaHomeWins()) return exitcode::otherJavaRuns;
     return exitcode::allWritten;
 }

@@ -21,6 +21,9 @@ struct ElevatedRun {
     // (ERROR_CANCELLED: the user declined the elevation prompt).
     bool started = false;
     DWORD error = ERROR_SUCCESS;
+    // False when the run ended but its exit code could not be read: then
+    // nothing is known of what it wrote.
+    bool exitCodeRead = false;
     DWORD exitCode = 0;
 };
 
@@ -38,8 +41,10 @@ class ConfigureConversation {
 public:
     virtual ~ConfigureConversation() = default;
 
-    // The folder text cannot be written at all.
-    virtual void refuseInput(FolderInputProblem problem) = 0;
+    // Nothing can be written, for `reason`.
+    virtual void refuse(const std::wstring& reason) = 0;
+    // The folder that will be written, once it is absolute.
+    virtual void useFolder(const std::wstring& folder) = 0;
     // `folder` is a JDK's bin folder or its java.exe; check.proposedHome is
     // the JDK home above it.
     virtual ProposalAnswer answerProposedHome(const std::wstring& folder, const JdkFolderCheck& check) = 0;
@@ -53,7 +58,8 @@ public:
     // `verdict` is there when JAVA_HOME was written.
     virtual void reportOutcome(const ConfigurationOutcome& outcome,
                                const std::optional<ConsoleJavaVerdict>& verdict) = 0;
-    // `verdict` is there when the elevated run wrote every variable.
+    // `verdict` is there when the elevated run wrote every variable and read
+    // them back.
     virtual void reportElevated(const ElevatedRun& run, const std::optional<ConsoleJavaVerdict>& verdict) = 0;
 };
 
@@ -61,5 +67,7 @@ public:
 // line's exit code for it.
 int runConfiguration(const std::wstring& folder, ConfigureConversation& conversation);
 
-// The exit code for a configuration that ran: 3, 2, 4 or 0, in that order.
-int exitCodeFor(const ConfigurationOutcome& outcome);
+// The exit code for a configuration that ran: 3, 2, 4, 6 or 0, in that
+// order. Only writes that were made or refused count: a variable that
+// already held its value is neither written nor refused.
+int exitCodeFor(const ConfigurationOutcome& outcome, const std::optional<ConsoleJavaVerdict>& verdict);

@@ -9,11 +9,11 @@
 #include <userenv.h>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
 
-constexpr wchar_t machineEnvironmentKey[] = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
 constexpr wchar_t userEnvironmentKey[] = L"Environment";
 
 std::wstring upperCase(std::wstring text)
@@ -119,12 +119,82 @@ std::vector<EnvironmentValue> baseVariables(const EnvironmentSources& sources)
     return base;
 }
 
-std::optional<ConsolePathEntry> firstJava(const NewProcessEnvironment& environment)
+// Windows sets these for the user after the machine values: a machine value
+// that refers to one of them stays unexpanded.
+bool isCoreUserVariable(const std::wstring& name)
 {
-    for (const ConsolePathEntry& entry : environment.path()) {
-        if (holdsJavaExe(entry.folder)) return entry;
+    static const wchar_t* const names[] = {
+        L"USERPROFILE",        L"USERNAME",          L"USERDOMAIN",      L"HOMEDRIVE",
+        L"HOMEPATH",           L"HOMESHARE",         L"APPDATA",         L"LOCALAPPDATA",
+        L"ProgramFiles",       L"ProgramFiles(x86)", L"ProgramW6432",    L"CommonProgramFiles",
+        L"CommonProgramFiles(x86)", L"CommonProgramW6432", L"LOGONSERVER"};
+    return std::any_of(std::begin(names), std::end(names), [&name](const wchar_t* core) { return sameName(name, core); });
+}
+
+std::vector<EnvironmentValue> coreValues(const std::vector<EnvironmentValue>& base, bool user)
+{
+    std::vector<EnvironmentValue> values;
+    for (const EnvironmentValue& value : base) {
+        if (isCoreUserVariable(value.name) == user) values.push_back(value);
     }
-    return std::nullopt;
+    return values;
+}
+
+std::vector<std::wstring> programExtensions(const NewProcessEnvironment& console)
+{
+    const std::wstring pathExt = console.variable(L"PATHEXT").value_or(L".COM;.EXE;.BAT;.CMD");
+    std::vector<std::wstring> extensions;
+    for (const std::wstring& extension : splitPathEntries(pathExt)) {
+        if (!extension.empty()) extensions.push_back(extension);
+    }
+    return extensions;
+}
+
+bool isProgramFile(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool runsUnderWow64()
+{
+    BOOL wow64 = FALSE;
+    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
+
+std::wstring windowsFolder()
+{
+    wchar_t folder[MAX_PATH] = {};
+    const UINT length = GetSystemWindowsDirectoryW(folder, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::wstring(folder, length) : std::wstring();
+}
+
+// cmd's search: each PATH entry in order, each PATHEXT extension in order
+// within it, so an earlier java.cmd wins over a later java.exe. Entries on
+// network drives are skipped rather than probed: an offline share can block
+// for many seconds.
+ConsoleJavaVerdict firstJava(const NewProcessEnvironment& console)
+{
+    ConsoleJavaVerdict verdict;
+    const std::vector<std::wstring> extensions = programExtensions(console);
+    const std::wstring windows = windowsFolder();
+    const bool wow64 = runsUnderWow64();
+    for (const ConsolePathEntry& entry : console.path()) {
+        if (isNetworkFolder(entry.folder)) {
+            verdict.skipped.push_back(entry.folder);
+            continue;
+        }
+        const std::wstring probed = folderToProbe(entry.folder, windows, wow64);
+        for (const std::wstring& extension : extensions) {
+            if (!isProgramFile(joinPath(probed, L"java" + extension))) continue;
+            verdict.winner = entry.scope == PathScope::user ? ConsoleJavaWinner::userPathEntry
+                                                            : ConsoleJavaWinner::earlierPathEntry;
+            verdict.folder = entry.folder;
+            verdict.file = joinPath(entry.folder, L"java" + extension);
+            return verdict;
+        }
+    }
+    return verdict;
 }
 
 std::wstring binOf(const std::optional<std::wstring>& home)
@@ -136,9 +206,10 @@ std::wstring binOf(const std::optional<std::wstring>& home)
 
 NewProcessEnvironment::NewProcessEnvironment(const EnvironmentSources& sources)
 {
-    apply(sources.base, false, PathScope::machine);
+    apply(coreValues(sources.base, false), false, PathScope::machine);
     apply(sources.machine, false, PathScope::machine);
     apply(sources.machine, true, PathScope::machine);
+    apply(coreValues(sources.base, true), false, PathScope::machine);
     apply(sources.user, false, PathScope::user);
     apply(sources.user, true, PathScope::user);
 }
@@ -162,11 +233,14 @@ std::wstring& NewProcessEnvironment::slot(const std::wstring& name)
     return variables_.back().second;
 }
 
+// A value sees only what earlier steps defined: every value of this step is
+// expanded against the environment as it stood before the step.
 void NewProcessEnvironment::apply(const std::vector<EnvironmentValue>& values, bool expandable, PathScope scope)
 {
+    const NewProcessEnvironment before = *this;
     for (const EnvironmentValue& value : values) {
         if (value.expandable != expandable) continue;
-        const std::wstring data = expandable ? expandReferences(value.data, *this) : value.data;
+        const std::wstring data = expandable ? expandReferences(value.data, before) : value.data;
         if (isPathName(value.name)) {
             appendPath(data, scope);
         } else {
@@ -227,21 +301,43 @@ ConsoleJavaVerdict judgeConsoleJava(const EnvironmentSources& sources)
 {
     const NewProcessEnvironment console(sources);
     const NewProcessEnvironment machineOnly({sources.base, sources.machine, {}});
-    const std::wstring configuredBin = binOf(machineOnly.variable(L"JAVA_HOME"));
-    const std::wstring consoleBin = binOf(console.variable(L"JAVA_HOME"));
-    // New consoles see the user's JAVA_HOME, and tools that start Java through
-    // it (Maven, Gradle, Tomcat) follow it, whatever PATH finds.
-    const bool userOverridesJavaHome =
-        definesName(sources.user, L"JAVA_HOME") && !isSameFolder(consoleBin, configuredBin);
+    const std::optional<std::wstring> machineHome = machineOnly.variable(L"JAVA_HOME");
+    const std::wstring configuredBin = binOf(machineHome);
 
-    const std::optional<ConsolePathEntry> found = firstJava(console);
-    if (!found) return {ConsoleJavaWinner::none, {}};
-    if (userOverridesJavaHome && (isSameFolder(found->folder, configuredBin) || isSameFolder(found->folder, consoleBin))) {
-        return {ConsoleJavaWinner::userJavaHome, consoleBin};
+    ConsoleJavaVerdict verdict = firstJava(console);
+    const bool exeInJavaHome = verdict.winner != ConsoleJavaWinner::none &&
+                               isSameFolder(verdict.folder, configuredBin) &&
+                               sameName(verdict.file.substr(verdict.file.size() - 4), L".exe");
+    if (exeInJavaHome) verdict.winner = ConsoleJavaWinner::javaHomeBin;
+    // New consoles see the user's JAVA_HOME, and tools that start Java through
+    // it (Maven, Gradle, IDEs, servlet containers) follow it, whatever PATH finds.
+    const std::optional<std::wstring> consoleHome = console.variable(L"JAVA_HOME");
+    if (definesName(sources.user, L"JAVA_HOME") && consoleHome &&
+        !(machineHome && isSameFolder(*consoleHome, *machineHome))) {
+        verdict.userJavaHome = *consoleHome;
     }
-    if (isSameFolder(found->folder, configuredBin)) return {ConsoleJavaWinner::javaHomeBin, found->folder};
-    if (found->scope == PathScope::user) return {ConsoleJavaWinner::userPathEntry, found->folder};
-    return {ConsoleJavaWinner::earlierPathEntry, found->folder};
+    return verdict;
+}
+
+std::wstring folderToProbe(const std::wstring& folder, const std::wstring& windows, bool wow64)
+{
+    const std::wstring system32 = joinPath(windows, L"System32");
+    const bool inSystem32 = wow64 && !windows.empty() && folder.size() >= system32.size() &&
+                            CompareStringOrdinal(folder.c_str(), static_cast<int>(system32.size()), system32.c_str(),
+                                                 static_cast<int>(system32.size()), TRUE) == CSTR_EQUAL &&
+                            (folder.size() == system32.size() || folder[system32.size()] == L'\\');
+    if (!inSystem32) return folder;
+    return joinPath(windows, L"Sysnative") + folder.substr(system32.size());
+}
+
+bool isNetworkFolder(const std::wstring& folder)
+{
+    if (folder.size() >= 2 && (folder[0] == L'\\' || folder[0] == L'/') && (folder[1] == L'\\' || folder[1] == L'/')) {
+        return true;
+    }
+    if (folder.size() < 2 || folder[1] != L':') return false;
+    const std::wstring root = folder.substr(0, 2) + L"\\";
+    return GetDriveTypeW(root.c_str()) == DRIVE_REMOTE;
 }
 
 EnvironmentSources readEnvironmentSources()

@@ -61,23 +61,27 @@ private:
 std::wstring expandReferences(const std::wstring& text, const NewProcessEnvironment& environment);
 
 enum class ConsoleJavaWinner {
-    // JAVA_HOME's bin folder: the configuration works in a new console.
+    // java.exe in the machine JAVA_HOME's bin folder: the configuration works.
     javaHomeBin,
-    // A machine PATH entry before ours holds a java.exe.
+    // A machine PATH entry before ours holds a java program.
     earlierPathEntry,
-    // The user scope has its own JAVA_HOME, which new consoles see instead.
-    userJavaHome,
-    // The first java.exe is in a user PATH entry.
+    // The first java program is in a user PATH entry.
     userPathEntry,
-    // No PATH entry holds a java.exe.
+    // No PATH entry holds one.
     none,
 };
 
 struct ConsoleJavaVerdict {
     ConsoleJavaWinner winner = ConsoleJavaWinner::none;
-    // The folder whose java.exe runs (for userJavaHome: the user JAVA_HOME's
-    // bin folder); empty for none.
+    // The PATH entry's folder whose program runs, and the program itself
+    // (java.exe, or an earlier java.cmd or java.bat); empty for none.
     std::wstring folder;
+    std::wstring file;
+    // The user scope's own JAVA_HOME, when it differs from the machine's:
+    // tools that read JAVA_HOME get it, whatever PATH finds.
+    std::wstring userJavaHome;
+    // PATH entries on network drives, which were not looked into.
+    std::vector<std::wstring> skipped;
 
     bool javaHomeWins() const { return winner == ConsoleJavaWinner::javaHomeBin; }
 };
@@ -94,3 +98,13 @@ ConsoleJavaVerdict checkNewConsoleJava();
 
 // The same folder, whatever the case, a trailing backslash or "." and "..".
 bool isSameFolder(const std::wstring& a, const std::wstring& b);
+
+// Where a 32-bit process must look for what a 64-bit console finds in
+// `folder`: System32 is redirected to SysWOW64 under WoW64, and Sysnative
+// reaches the real one.
+std::wstring folderToProbe(const std::wstring& folder, const std::wstring& windowsFolder, bool wow64);
+
+// A UNC path or a folder on a mapped network drive.
+bool isNetworkFolder(const std::wstring& folder);
+
+inline constexpr wchar_t machineEnvironmentKey[] = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";

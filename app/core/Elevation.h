@@ -13,6 +13,10 @@ inline constexpr int nothingWritten = 2;
 inline constexpr int shellUnavailable = 3;
 inline constexpr int partlyWritten = 4;
 inline constexpr int folderCheckFailed = 5;
+// Everything written, but a new console would run another java, or none.
+inline constexpr int otherJavaRuns = 6;
+// The machine PATH, or its expansion in a new console, would pass 32,767 characters.
+inline constexpr int pathTooLong = 8;
 }  // namespace exitcode
 
 namespace option {

@@ -1,5 +1,7 @@
 #include "FolderInput.h"
 
+#include "FolderPaths.h"
+
 #include <algorithm>
 
 namespace {
@@ -11,10 +13,25 @@ bool isBlankCharacter(wchar_t c)
            c == L'\u00A0' || c == L'\u3000';
 }
 
-int convertedLength(const std::wstring& text, UINT codePage, DWORD flags, BOOL* usedDefault)
+bool holdsReference(const std::wstring& text)
 {
-    return WideCharToMultiByte(codePage, flags, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                               usedDefault);
+    const size_t open = text.find(L'%');
+    if (open == std::wstring::npos) return false;
+    const size_t close = text.find(L'%', open + 1);
+    return close != std::wstring::npos && close > open + 1;
+}
+
+bool isSeparator(wchar_t c)
+{
+    return c == L'\\' || c == L'/';
+}
+
+// "C:\x" and "\\server\share" are absolute; "x", "\x" and "C:x" depend on
+// the current directory or drive.
+bool isAbsolute(const std::wstring& folder)
+{
+    if (folder.size() >= 2 && isSeparator(folder[0]) && isSeparator(folder[1])) return true;
+    return folder.size() >= 3 && folder[1] == L':' && isSeparator(folder[2]);
 }
 
 }  // namespace
@@ -24,23 +41,18 @@ bool isBlank(const std::wstring& text)
     return std::all_of(text.begin(), text.end(), isBlankCharacter);
 }
 
-bool isRepresentableInCodePage(const std::wstring& text, UINT codePage)
-{
-    if (text.empty()) return true;
-    const UINT resolved = codePage == CP_ACP ? GetACP() : codePage;
-    // UTF-8 (an ANSI code page on systems with the worldwide UTF-8 option)
-    // holds every character and refuses the default-character query; only a
-    // lone surrogate cannot be converted.
-    if (resolved == CP_UTF8) return convertedLength(text, resolved, WC_ERR_INVALID_CHARS, nullptr) > 0;
-
-    BOOL usedDefault = FALSE;
-    const int length = convertedLength(text, resolved, WC_NO_BEST_FIT_CHARS, &usedDefault);
-    return length > 0 && !usedDefault;
-}
-
-FolderInputProblem checkFolderInput(const std::wstring& text, UINT codePage)
+FolderInputProblem checkFolderInput(const std::wstring& text)
 {
     if (isBlank(text)) return FolderInputProblem::blank;
-    if (!isRepresentableInCodePage(text, codePage)) return FolderInputProblem::notRepresentable;
+    if (text.find_first_of(L";\"") != std::wstring::npos) return FolderInputProblem::separator;
+    if (holdsReference(text)) return FolderInputProblem::reference;
     return FolderInputProblem::none;
+}
+
+// Blanks around an absolute folder are kept as typed: the folder check has
+// warned about them, and the user chose to write them.
+std::wstring absoluteFolder(const std::wstring& folder)
+{
+    const size_t start = std::min(folder.find_first_not_of(L" \t"), folder.size());
+    return isAbsolute(folder.substr(start)) ? folder : absolutePath(folder);
 }

@@ -1,7 +1,6 @@
 #pragma once
-// Checks of the folder text made before anything is created or written.
-
-#include <windows.h>
+// Checks of the folder text made before anything is created or written: a
+// text that no configuration could make work is refused with its reason.
 
 #include <string>
 
@@ -9,14 +8,17 @@ enum class FolderInputProblem {
     none,
     // Nothing but blanks: JAVA_HOME would be empty and PATH would gain "\bin".
     blank,
-    // A character the ANSI code page lacks would reach the registry as '?'.
-    notRepresentable,
+    // A ';' splits the folder into two PATH entries, and a '"' is cmd's
+    // trailing-backslash trap ("C:\jdk\" arrives as C:\jdk").
+    separator,
+    // A %NAME% pair: Windows would expand it in JAVA_HOME into something else.
+    reference,
 };
 
 bool isBlank(const std::wstring& text);
 
-// True when every character of `text` converts to `codePage` exactly, with no
-// default character and no best-fit look-alike in its place.
-bool isRepresentableInCodePage(const std::wstring& text, UINT codePage);
+FolderInputProblem checkFolderInput(const std::wstring& text);
 
-FolderInputProblem checkFolderInput(const std::wstring& text, UINT codePage = CP_ACP);
+// `folder` as an absolute path: a relative one is taken against the current
+// directory, since a new console runs in another one.
+std::wstring absoluteFolder(const std::wstring& folder);

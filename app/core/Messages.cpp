@@ -1,7 +1,6 @@
 #include "Messages.h"
 
 #include "Texts.h"
-#include "TextConversion.h"
 
 #include <algorithm>
 #include <vector>
@@ -34,6 +33,26 @@ std::wstring filledIn(std::wstring pattern, const wchar_t* placeholder, const st
     return pattern;
 }
 
+std::wstring describeInputProblem(FolderInputProblem problem)
+{
+    switch (problem) {
+    case FolderInputProblem::blank:
+        return strings::folderBlank;
+    case FolderInputProblem::separator:
+        return strings::folderHasSeparator;
+    case FolderInputProblem::reference:
+        return strings::folderHasReference;
+    case FolderInputProblem::none:
+        break;
+    }
+    return std::wstring();
+}
+
+std::wstring describePathTooLong(size_t length)
+{
+    return filledIn(strings::pathTooLong, L"{length}", decimalText(static_cast<unsigned long>(length)));
+}
+
 std::wstring describeFailureCause(const VariableOutcome& variable)
 {
     switch (variable.cause) {
@@ -45,8 +64,10 @@ std::wstring describeFailureCause(const VariableOutcome& variable)
         return filledIn(strings::causePathUnreadable, L"{code}", hexCode(variable.error));
     case FailureCause::pathEmpty:
         return strings::causePathEmpty;
+    case FailureCause::notAsPlanned:
+        return filledIn(strings::causeNotAsPlanned, L"{name}", variable.name);
     case FailureCause::otherError:
-        return filledIn(filledIn(strings::causeOtherError, L"{name}", toWide(variable.name)), L"{code}",
+        return filledIn(filledIn(strings::causeOtherError, L"{name}", variable.name), L"{code}",
                         hexCode(variable.error));
     case FailureCause::none:
         break;
@@ -71,26 +92,44 @@ std::wstring describeJdkFolder(const std::wstring& folder, const JdkFolderCheck&
     return std::wstring();
 }
 
-std::wstring describeConsoleVerdict(const ConsoleJavaVerdict& verdict)
+namespace {
+
+std::wstring winnerSentence(const ConsoleJavaVerdict& verdict)
 {
     switch (verdict.winner) {
     case ConsoleJavaWinner::javaHomeBin:
         return filledIn(strings::consoleRunsJavaHome, L"{folder}", verdict.folder);
     case ConsoleJavaWinner::earlierPathEntry:
-        return filledIn(strings::consoleRunsEarlierEntry, L"{folder}", verdict.folder);
-    case ConsoleJavaWinner::userJavaHome:
-        return filledIn(strings::consoleRunsUserJavaHome, L"{folder}", verdict.folder);
+        return filledIn(strings::consoleRunsEarlierEntry, L"{file}", verdict.file);
     case ConsoleJavaWinner::userPathEntry:
-        return filledIn(strings::consoleRunsUserPathEntry, L"{folder}", verdict.folder);
+        return filledIn(strings::consoleRunsUserPathEntry, L"{file}", verdict.file);
     case ConsoleJavaWinner::none:
         break;
     }
     return strings::consoleFindsNoJava;
 }
 
+std::wstring notes(const ConsoleJavaVerdict& verdict)
+{
+    std::wstring text;
+    if (!verdict.userJavaHome.empty()) text += filledIn(strings::consoleUserJavaHome, L"{folder}", verdict.userJavaHome);
+    for (const std::wstring& folder : verdict.skipped) text += filledIn(strings::consoleSkippedEntry, L"{folder}", folder);
+    return text;
+}
+
+}  // namespace
+
+std::wstring describeConsoleVerdict(const ConsoleJavaVerdict& verdict)
+{
+    return winnerSentence(verdict) + notes(verdict);
+}
+
 std::wstring describeWrittenWithVerdict(const ConsoleJavaVerdict& verdict)
 {
-    if (verdict.javaHomeWins()) return strings::configureSucceeded;
+    if (verdict.javaHomeWins()) {
+        const std::wstring extra = notes(verdict);
+        return extra.empty() ? std::wstring(strings::configureSucceeded) : strings::configureSucceeded + extra;
+    }
     return std::wstring(strings::variablesWrittenButConsoleDiffers) + describeConsoleVerdict(verdict);
 }
 
@@ -103,7 +142,7 @@ std::wstring nameList(const ConfigurationOutcome& outcome, bool written)
         if ((variable->state == VariableState::written) != written) continue;
         if (variable->state == VariableState::upToDate) continue;
         if (!list.empty()) list += strings::variableListSeparator;
-        list += toWide(variable->name);
+        list += variable->name;
     }
     return list.empty() ? strings::variablesNone : list;
 }

@@ -4,6 +4,7 @@
 
 #include "Configuration.h"
 #include "ConsoleCheck.h"
+#include "FolderInput.h"
 #include "JdkCheck.h"
 
 #include <string>
@@ -17,6 +18,12 @@ std::wstring decimalText(unsigned long value);
 // Every occurrence of `placeholder` in `pattern` replaced by `value`.
 std::wstring filledIn(std::wstring pattern, const wchar_t* placeholder, const std::wstring& value);
 
+// Why a folder text cannot be written at all.
+std::wstring describeInputProblem(FolderInputProblem problem);
+
+// Why nothing was written: the PATH would reach `length` characters.
+std::wstring describePathTooLong(size_t length);
+
 // Why a variable was not written, in one sentence; empty when it was.
 std::wstring describeFailureCause(const VariableOutcome& variable);
 
@@ -24,13 +31,14 @@ std::wstring describeFailureCause(const VariableOutcome& variable);
 // home above it. Empty for a JDK home.
 std::wstring describeJdkFolder(const std::wstring& folder, const JdkFolderCheck& check);
 
-// One sentence naming the java.exe a new console runs and, when it is not
-// JAVA_HOME's, why.
+// Which java a new console runs and, when it is not JAVA_HOME's, why; then,
+// when they apply, that the user's JAVA_HOME is what tools read and which
+// network entries were not looked into.
 std::wstring describeConsoleVerdict(const ConsoleJavaVerdict& verdict);
 
 // The result text after every variable was written: exactly the success text
-// when JAVA_HOME's bin wins, otherwise that the variables were written and
-// which folder wins instead.
+// when JAVA_HOME's java.exe wins and nothing else needs saying, otherwise
+// that the variables were written and the verdict.
 std::wstring describeWrittenWithVerdict(const ConsoleJavaVerdict& verdict);
 
 // The success text when every attempted write succeeded, otherwise which

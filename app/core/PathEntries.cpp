@@ -66,6 +66,10 @@ std::vector<std::wstring> missingJavaEntries(const std::wstring& pathValue)
 std::wstring withJavaEntries(const std::wstring& pathValue)
 {
     std::wstring extended = pathValue;
-    for (const std::wstring& entry : missingJavaEntries(pathValue)) extended += L";" + entry;
+    for (const std::wstring& entry : missingJavaEntries(pathValue)) {
+        // A PATH that ends in ';' already has the separator: no empty entry.
+        if (!extended.empty() && extended.back() != L';') extended += L';';
+        extended += entry;
+    }
     return extended;
 }

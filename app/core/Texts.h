@@ -8,15 +8,23 @@ namespace strings {
 
 inline constexpr wchar_t configureCaption[] = L"信息：";
 
+inline constexpr wchar_t notSet[] = L"（未设置）";
+
 inline constexpr wchar_t configureSucceeded[] = L"配置Java环境成功！";
 
 inline constexpr wchar_t folderBlank[] =
     L"请先选择JDK的安装目录（点击“打开文件夹”，或直接输入，例如 C:\\Program Files\\Java\\jdk1.8.0_202），"
     L"再点击“一键配置java环境”。";
 
-inline constexpr wchar_t folderNotRepresentable[] =
-    L"JDK目录的路径中含有本系统的 ANSI 代码页无法表示的字符，写入环境变量后会变成“?”，Java 将无法使用。"
-    L"请把 JDK 放到路径中不含这些字符的目录，再重新选择。没有写入任何环境变量。";
+inline constexpr wchar_t folderHasSeparator[] =
+    L"JDK目录的路径中含有分号（;）或引号（\"）：分号会把 PATH 中的条目分成两段，引号会被命令行吞掉，"
+    L"新打开的命令行窗口将找不到 Java。请去掉它们，或把 JDK 放到路径中不含这些字符的目录。没有写入任何环境变量。";
+inline constexpr wchar_t folderHasReference[] =
+    L"JDK目录的路径中含有成对的百分号（%...%），Windows 会把它当作变量引用展开成别的路径。"
+    L"请把 JDK 放到路径中不含百分号的目录。没有写入任何环境变量。";
+inline constexpr wchar_t pathTooLong[] =
+    L"配置后系统变量 PATH（或新打开的命令行窗口中展开后的 PATH）将有 {length} 个字符，"
+    L"超过了一个环境变量最多能容纳的 32767 个字符。请先删除 PATH 中不再需要的条目。没有写入任何环境变量。";
 
 inline constexpr wchar_t configureIncomplete[] = L"Java环境没有配置完成。";
 
@@ -45,6 +53,8 @@ inline constexpr wchar_t causePathEmpty[] =
 
 inline constexpr wchar_t causeOtherError[] = L"写入 {name} 失败（错误代码 {code}）。";
 
+inline constexpr wchar_t causeNotAsPlanned[] = L"写入 {name} 后读回的值与要写入的值不同。";
+
 inline constexpr wchar_t jdkFolderMissing[] = L"文件夹“{folder}”不存在。";
 
 inline constexpr wchar_t jdkFolderIsFile[] = L"“{folder}”是一个文件，不是JDK的安装目录。";
@@ -58,15 +68,16 @@ inline constexpr wchar_t variablesWrittenButConsoleDiffers[] = L"环境变量已
 inline constexpr wchar_t consoleRunsJavaHome[] = L"新打开的命令行窗口会运行 {folder}\\java.exe，即 JAVA_HOME 的 bin 文件夹中的 Java。";
 
 inline constexpr wchar_t consoleRunsEarlierEntry[] =
-    L"新打开的命令行窗口会运行 {folder}\\java.exe：PATH 中的这个文件夹排在 %JAVA_HOME%\\bin 之前，"
+    L"新打开的命令行窗口会运行 {file}：PATH 中的这个文件夹排在 %JAVA_HOME%\\bin 之前，"
     L"请把它从系统变量 PATH 中删除或移到后面。";
 
-inline constexpr wchar_t consoleRunsUserJavaHome[] =
-    L"新打开的命令行窗口会使用 {folder} 中的 Java：用户环境变量 JAVA_HOME 指向别处，它优先于系统变量，"
-    L"请删除这个用户变量。";
+inline constexpr wchar_t consoleUserJavaHome[] =
+    L"另外，用户环境变量 JAVA_HOME 是 {folder}，它优先于系统变量：读取 JAVA_HOME 的工具（Maven、Gradle、IDE、Tomcat 等）会使用它。";
 
 inline constexpr wchar_t consoleRunsUserPathEntry[] =
-    L"新打开的命令行窗口会运行 {folder}\\java.exe：它来自用户环境变量 PATH，而 JAVA_HOME 的 bin 文件夹中没有 java.exe。";
+    L"新打开的命令行窗口会运行 {file}：它来自用户环境变量 PATH，系统变量 PATH 中没有更早的 Java。";
+
+inline constexpr wchar_t consoleSkippedEntry[] = L"（PATH 中的网络文件夹 {folder} 没有检查。）";
 
 inline constexpr wchar_t consoleFindsNoJava[] =
     L"新打开的命令行窗口找不到 java.exe：PATH 中没有一个文件夹含有它。";

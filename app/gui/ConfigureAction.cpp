@@ -25,11 +25,10 @@ class WindowConversation final : public ConfigureConversation {
 public:
     explicit WindowConversation(MainWindow& window) : window_(window) {}
 
-    void refuseInput(FolderInputProblem problem) override
-    {
-        const bool blank = problem == FolderInputProblem::blank;
-        showMessage(blank ? strings::folderBlank : strings::folderNotRepresentable, MB_OK | MB_ICONWARNING);
-    }
+    void refuse(const std::wstring& reason) override { showMessage(reason, MB_OK | MB_ICONWARNING); }
+
+    // The box shows what will be written before anything is.
+    void useFolder(const std::wstring& folder) override { window_.setEditTextWide(folder); }
 
     // Yes puts the proposed home into the box and configures it, No
     // configures the text as typed, Cancel writes nothing.
@@ -95,6 +94,7 @@ private:
     static std::wstring describeElevatedFailure(const ElevatedRun& run)
     {
         if (!run.started) return filledIn(strings::elevationNotStarted, L"{code}", decimalText(run.error));
+        if (!run.exitCodeRead) return filledIn(strings::elevatedResultUnknown, L"{code}", decimalText(run.error));
         switch (run.exitCode) {
         case exitcode::nothingWritten:
             return strings::elevatedStillRefused;

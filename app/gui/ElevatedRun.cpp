@@ -46,8 +46,7 @@ ElevatedRun runElevated(HWND owner, const std::wstring& parameters)
     run.started = true;
     // Keeps the user from starting another configuration meanwhile.
     const ProgramWindowsDisabled modal(owner);
-    if (!waitDispatchingMessages(process.get()) || !GetExitCodeProcess(process.get(), &run.exitCode)) {
-        run.error = GetLastError();
-    }
+    run.exitCodeRead = waitDispatchingMessages(process.get()) && GetExitCodeProcess(process.get(), &run.exitCode);
+    if (!run.exitCodeRead) run.error = GetLastError();
     return run;
 }

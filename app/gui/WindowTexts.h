@@ -38,6 +38,10 @@ inline constexpr wchar_t elevatedStillRefused[] = L"以管理员身份运行后�
 inline constexpr wchar_t elevatedPartlyWritten[] =
     L"以管理员身份运行后，只写入了部分环境变量。请以管理员身份运行命令 zovrel-javaenv.exe --show 查看当前的设置。";
 
+inline constexpr wchar_t elevatedResultUnknown[] =
+    L"无法得知以管理员身份运行的配置是否完成（读取其退出代码失败，错误代码 {code}）。"
+    L"请运行命令 zovrel-javaenv.exe --show 查看当前的设置。";
+
 inline constexpr wchar_t elevatedFailed[] = L"以管理员身份运行的配置没有完成（退出代码 {code}）。";
 
 }  // namespace strings

@@ -30,7 +30,12 @@ namespace {
 // JDK-shaped folder (bin\java.exe) whose name holds blanks and Chinese characters.
 using CommandLineRun = e2e::MachineEnvironmentTest;
 
-const std::wstring writtenLines = L"JAVA_HOME：已写入。\nJRE_HOME：已写入。\nPATH：已写入。\n";
+// Each changed variable's line names its old value and its new one.
+std::wstring writtenLines(const std::wstring& home)
+{
+    return L"JAVA_HOME：（未设置） -> " + home + L"\nJRE_HOME：（未设置） -> %JAVA_HOME%\nPATH：" + e2e::windowsPath +
+           L" -> " + e2e::windowsPath + e2e::javaSuffix + L"\n";
+}
 const std::wstring javaHomeWins = L"新打开的命令行窗口会运行 {jdk}\\bin\\java.exe，即 JAVA_HOME 的 bin 文件夹中的 Java。";
 const std::wstring refusedCause =
     L"系统拒绝修改系统环境变量：需要管理员权限。请关闭本工具，右键点击它并选择“以管理员身份运行”，再配置一次。";
@@ -58,8 +63,11 @@ const RunCase runCases[] = {
     {"force without a folder", L"--force", nullptr, false, 1, L"无法识别的参数或缺少参数值：--force\n", false},
     {"empty folder", L"--java-home \"\"", nullptr, false, 1, L"请先选择JDK的安装目录", false},
     {"blank folder", L"--java-home \"   \"", nullptr, false, 1, L"请先选择JDK的安装目录", false},
-    {"folder the ANSI code page cannot hold", L"--java-home \"C:\\자바\"", nullptr, false, 1,
-     L"JDK目录的路径中含有本系统的 ANSI 代码页无法表示的字符", false},
+    {"a folder with a semicolon", L"--java-home \"C:\\a;b\"", nullptr, false, 1, L"JDK目录的路径中含有分号", false},
+    {"a folder with a quote (cmd's trailing-backslash trap)", L"--java-home \"C:\\jdk\\\" --force", nullptr, false, 1,
+     L"JDK目录的路径中含有分号（;）或引号", false},
+    {"a folder with a reference", L"--java-home \"C:\\%USERNAME%\\jdk\" --force", nullptr, false, 1,
+     L"JDK目录的路径中含有成对的百分号", false},
     {"the JDK's bin folder", L"--java-home \"{jdk}\\bin\"", nullptr, false, 5,
      L"“{jdk}\\bin”是JDK的 bin 文件夹或其中的 java 程序，JDK的安装目录是“{jdk}”。\n"
      L"没有写入任何环境变量。如确实要配置该路径，请加上 --force。",
@@ -68,10 +76,12 @@ const RunCase runCases[] = {
      false},
     {"a folder without bin\\java.exe", L"--java-home \"{root}\"", nullptr, false, 5,
      L"文件夹“{root}”中没有 bin\\java.exe，它不是JDK的安装目录。\n", false},
-    {"a missing folder, forced", L"--java-home \"{root}\\nothing\" --force", nullptr, false, 0,
-     writtenLines + L"新打开的命令行窗口找不到 java.exe：PATH 中没有一个文件夹含有它。", true},
-    {"a JDK home", L"--java-home \"{jdk}\"", nullptr, false, 0, writtenLines + javaHomeWins, true},
-    {"a JDK home, forced", L"--force --java-home \"{jdk}\"", nullptr, false, 0, writtenLines + javaHomeWins, true},
+    // A new console finds no java.exe: everything written, exit 6.
+    {"a missing folder, forced", L"--java-home \"{root}\\nothing\" --force", nullptr, false, 6,
+     writtenLines(L"{root}\\nothing") + L"新打开的命令行窗口找不到 java.exe：PATH 中没有一个文件夹含有它。", true},
+    {"a JDK home", L"--java-home \"{jdk}\"", nullptr, false, 0, writtenLines(L"{jdk}") + javaHomeWins, true},
+    {"a JDK home, forced", L"--force --java-home \"{jdk}\"", nullptr, false, 0, writtenLines(L"{jdk}") + javaHomeWins,
+     true},
     {"system writes refused", L"--java-home \"{jdk}\"", standin::refuseSystemWrites, false, 2,
      L"JAVA_HOME：未写入。" + refusedCause + L"\nJRE_HOME：未写入。" + refusedCause, false},
     {"shell object unavailable", L"--java-home \"{jdk}\"", standin::unavailable, false, 3, L"JAVA_HOME：未写入。无法创建",
@@ -80,7 +90,7 @@ const RunCase runCases[] = {
     {"folder check before the shell object", L"--java-home \"{jdk}\\bin\"", standin::unavailable, false, 5,
      L"“{jdk}\\bin”是JDK的 bin 文件夹", false},
     {"machine PATH missing: written in part", L"--java-home \"{jdk}\"", nullptr, true, 4,
-     L"JAVA_HOME：已写入。\nJRE_HOME：已写入。\nPATH：未写入。系统变量 PATH 为空或不存在。", true},
+     L"JAVA_HOME：（未设置） -> {jdk}\nJRE_HOME：（未设置） -> %JAVA_HOME%\nPATH：未写入。系统变量 PATH 为空或不存在。", true},
     {"show", L"--show", nullptr, false, 0, L"系统 JAVA_HOME = （未设置）\n系统 JRE_HOME = （未设置）\n系统 PATH：\n"
      L"  %SystemRoot%\\system32\n  %SystemRoot%\n用户 JAVA_HOME = （未设置）", false},
     {"show without the shell object", L"--show", standin::unavailable, false, 3, L"无法创建", false},
@@ -117,13 +127,15 @@ TEST_F(CommandLineRun, WritesWhatTheButtonWrites)
     const e2e::CliResult result = e2e::runRedirected(placed(L"--java-home \"{jdk}\""));
     ASSERT_EQ(result.exitCode, 0u);
     EXPECT_EQ(machine(L"JAVA_HOME"), (StoredValue{REG_SZ, jdk.home()}));
-    EXPECT_EQ(machine(L"JRE_HOME"), (StoredValue{REG_EXPAND_SZ, L"%JAVA_HOME%\\jre"}));
+    EXPECT_EQ(machine(L"JRE_HOME"), (StoredValue{REG_EXPAND_SZ, L"%JAVA_HOME%"}));
     EXPECT_EQ(machine(L"PATH"), (StoredValue{REG_EXPAND_SZ, windowsPath + javaSuffix}));
 
-    // A second run finds both entries and leaves PATH alone.
+    // A second run finds everything in place and writes nothing, so it
+    // succeeds even where the machine scope refuses writes.
+    const testsupport::StandInSwitch refusal(standin::refuseSystemWrites);
     const e2e::CliResult again = e2e::runRedirected(placed(L"--java-home \"{jdk}\""));
     ASSERT_EQ(again.exitCode, 0u);
-    EXPECT_EQ(e2e::linesOf(again.output).at(2), L"PATH：已包含 %JAVA_HOME%\\bin 和 %JRE_HOME%\\bin，未修改。");
+    EXPECT_EQ(e2e::linesOf(again.output).at(2), L"PATH：已是要写入的值，未修改。");
     EXPECT_EQ(machine(L"PATH"), (StoredValue{REG_EXPAND_SZ, windowsPath + javaSuffix}));
 }
 
@@ -140,8 +152,10 @@ TEST_F(CommandLineRun, RedirectedOutputIsUtf8WithCrLfAndNoByteOrderMark)
 {
     const e2e::CliResult result = e2e::runRedirected(placed(L"--java-home \"{jdk}\""));
     ASSERT_EQ(result.exitCode, 0u);
-    const std::string firstLine = "JAVA_HOME\xEF\xBC\x9A\xE5\xB7\xB2\xE5\x86\x99\xE5\x85\xA5\xE3\x80\x82\r\n";
+    // "JAVA_HOME：（未设置） -> " in UTF-8, and the next line after a CRLF.
+    const std::string firstLine = "JAVA_HOME\xEF\xBC\x9A\xEF\xBC\x88\xE6\x9C\xAA\xE8\xAE\xBE\xE7\xBD\xAE\xEF\xBC\x89 -> ";
     EXPECT_EQ(result.rawBytes.substr(0, firstLine.size()), firstLine);
+    EXPECT_NE(result.rawBytes.find("\r\nJRE_HOME"), std::string::npos);
     EXPECT_EQ(result.rawBytes.substr(result.rawBytes.size() - 2), "\r\n");
 }
 
@@ -149,7 +163,7 @@ TEST_F(CommandLineRun, OnAConsoleTheLinesAppearThere)
 {
     const e2e::CliResult result = e2e::runOnConsole(placed(L"--java-home \"{jdk}\""));
     ASSERT_EQ(result.exitCode, 0u);
-    EXPECT_EQ(result.output, placed(writtenLines + javaHomeWins));
+    EXPECT_EQ(result.output, placed(writtenLines(L"{jdk}") + javaHomeWins));
 }
 
 TEST_F(CommandLineRun, WithoutAConsoleOneMessageBoxTellsTheSame)
@@ -157,7 +171,7 @@ TEST_F(CommandLineRun, WithoutAConsoleOneMessageBoxTellsTheSame)
     const e2e::BoxedResult result = e2e::runWithoutConsole(placed(L"--java-home \"{jdk}\""));
     ASSERT_TRUE(result.sawBox);
     EXPECT_EQ(result.caption, L"信息：");
-    EXPECT_EQ(result.text, replaced(placed(writtenLines + javaHomeWins), L"\n", L"\r\n") + L"\r\n");
+    EXPECT_EQ(result.text, replaced(placed(writtenLines(L"{jdk}") + javaHomeWins), L"\n", L"\r\n") + L"\r\n");
     EXPECT_EQ(result.exitCode, 0u);
 }
 
@@ -222,13 +236,15 @@ TEST_F(CommandLineRun, NamesAnEarlierMachinePathEntryThatWins)
               ERROR_SUCCESS);
 
     const e2e::CliResult result = e2e::runRedirected(placed(L"--java-home \"{jdk}\""));
-    ASSERT_EQ(result.exitCode, 0u);
+    ASSERT_EQ(result.exitCode, 6u) << "written, but another java runs";
     EXPECT_EQ(e2e::linesOf(result.output).back(),
               L"新打开的命令行窗口会运行 " + shim.path() +
                   L"\\java.exe：PATH 中的这个文件夹排在 %JAVA_HOME%\\bin 之前，请把它从系统变量 PATH 中删除或移到后面。");
 }
 
-TEST_F(CommandLineRun, NamesAUserJavaHomeThatWins)
+// The machine PATH's %JAVA_HOME%\bin takes the machine value, so the machine
+// JDK's java.exe runs; tools that read JAVA_HOME get the user's.
+TEST_F(CommandLineRun, NamesAUserJavaHomeApart)
 {
     const testsupport::JdkFolder other(L"other jdk");
     ASSERT_EQ(writeValue(userEnvironment, L"JAVA_HOME", StoredValue{REG_SZ, other.home()}), ERROR_SUCCESS);
@@ -236,8 +252,8 @@ TEST_F(CommandLineRun, NamesAUserJavaHomeThatWins)
     const e2e::CliResult result = e2e::runRedirected(placed(L"--java-home \"{jdk}\""));
     ASSERT_EQ(result.exitCode, 0u);
     EXPECT_EQ(e2e::linesOf(result.output).back(),
-              L"新打开的命令行窗口会使用 " + other.home() +
-                  L"\\bin 中的 Java：用户环境变量 JAVA_HOME 指向别处，它优先于系统变量，请删除这个用户变量。");
+              placed(javaHomeWins) + L"另外，用户环境变量 JAVA_HOME 是 " + other.home() +
+                  L"，它优先于系统变量：读取 JAVA_HOME 的工具（Maven、Gradle、IDE、Tomcat 等）会使用它。");
 }
 
 TEST_F(CommandLineRun, ShowListsBothScopesAndTheWinner)
@@ -248,7 +264,7 @@ TEST_F(CommandLineRun, ShowListsBothScopesAndTheWinner)
     const e2e::CliResult result = e2e::runRedirected(L"--show");
     ASSERT_EQ(result.exitCode, 0u);
     const std::wstring expected = placed(
-        L"系统 JAVA_HOME = {jdk}\n系统 JRE_HOME = %JAVA_HOME%\\jre\n系统 PATH：\n  %SystemRoot%\\system32\n"
+        L"系统 JAVA_HOME = {jdk}\n系统 JRE_HOME = %JAVA_HOME%\n系统 PATH：\n  %SystemRoot%\\system32\n"
         L"  %SystemRoot%\n  %JAVA_HOME%\\bin\n  %JRE_HOME%\\bin\n用户 JAVA_HOME = （未设置）\n"
         L"用户 JRE_HOME = （未设置）\n用户 PATH：\n  C:\\user tools\n" + javaHomeWins);
     EXPECT_EQ(result.output, expected);

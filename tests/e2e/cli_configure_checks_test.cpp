@@ -176,7 +176,8 @@ TEST_F(ButtonConfigure, NamesAnEarlierMachinePathEntryThatWins)
     EXPECT_EQ(machine(L"PATH"), (StoredValue{REG_EXPAND_SZ, oldPath + javaSuffix}));
 }
 
-TEST_F(ButtonConfigure, NamesAUserJavaHomeThatWins)
+// The machine JDK's java.exe runs; tools that read JAVA_HOME get the user's.
+TEST_F(ButtonConfigure, NamesAUserJavaHomeApart)
 {
     const testsupport::JdkFolder other(L"other jdk");
     ASSERT_EQ(writeValue(userEnvironment, L"JAVA_HOME", StoredValue{REG_SZ, other.home()}), ERROR_SUCCESS);
@@ -184,8 +185,8 @@ TEST_F(ButtonConfigure, NamesAUserJavaHomeThatWins)
     click(jdk.home());
     const std::optional<e2e::MessageBoxContent> box = answerBox(IDOK);
     ASSERT_TRUE(box.has_value());
-    EXPECT_EQ(box->text, L"环境变量已写入，但新打开的命令行窗口会使用 " + other.home() +
-                             L"\\bin 中的 Java：用户环境变量 JAVA_HOME 指向别处，它优先于系统变量，请删除这个用户变量。");
+    EXPECT_EQ(box->text, L"配置Java环境成功！另外，用户环境变量 JAVA_HOME 是 " + other.home() +
+                             L"，它优先于系统变量：读取 JAVA_HOME 的工具（Maven、Gradle、IDE、Tomcat 等）会使用它。");
     EXPECT_EQ(machine(L"JAVA_HOME"), (StoredValue{REG_SZ, jdk.home()}));
 }
 

@@ -149,7 +149,7 @@ TEST_F(ConfigureTest, WritesTheVariablesAndReportsSuccess)
     EXPECT_FALSE(box.hasIcon);
     EXPECT_EQ(box.buttonIds, std::vector<int>{IDOK});
     EXPECT_EQ(machine(L"JAVA_HOME"), (StoredValue{REG_SZ, jdk.home()}));
-    EXPECT_EQ(machine(L"JRE_HOME"), (StoredValue{REG_EXPAND_SZ, L"%JAVA_HOME%\\jre"}));
+    EXPECT_EQ(machine(L"JRE_HOME"), (StoredValue{REG_EXPAND_SZ, L"%JAVA_HOME%"}));
     EXPECT_EQ(machine(L"PATH"), (StoredValue{REG_EXPAND_SZ, windowsPathWithWbem + javaSuffix}));
     EXPECT_TRUE(listener.heardEnvironmentChange()) << "running programs were not told of the change";
 }
@@ -263,6 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ConfigureInputTest,
     ::testing::Values(InputCase{"empty box", L"", L"请先选择JDK的安装目录"},
                       InputCase{"blanks only", L"  \t ", L"请先选择JDK的安装目录"},
-                      InputCase{"Hangul folder in code page 936", L"C:\\자바\\jdk", L"ANSI 代码页无法表示"}));
+                      InputCase{"a folder with a semicolon", L"C:\\a;b\\jdk", L"分号"},
+                      InputCase{"a folder with a reference", L"C:\\%USERNAME%\\jdk", L"百分号"}));
 
 }  // namespace

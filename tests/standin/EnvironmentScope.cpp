@@ -79,7 +79,8 @@ std::wstring readVariable(Scope scope, const std::wstring& name)
 HRESULT writeVariable(Scope scope, const std::wstring& name, const std::wstring& value)
 {
     if (writesRefused(scope)) return E_ACCESSDENIED;
-    const StoredValue stored{static_cast<DWORD>(holdsReference(value) ? REG_EXPAND_SZ : REG_SZ), value};
+    const bool expandable = holdsReference(value) && !switchOn(storeAsText);
+    const StoredValue stored{static_cast<DWORD>(expandable ? REG_EXPAND_SZ : REG_SZ), value};
     return HRESULT_FROM_WIN32(testsupport::writeValue(locationOf(scope), name, stored));
 }
 

@@ -13,6 +13,9 @@ inline constexpr const wchar_t* unavailable = L"Unavailable";
 // "Item" writes and "Remove" on the system scope fail with E_ACCESSDENIED,
 // as for a process without administrator rights; reads still work.
 inline constexpr const wchar_t* refuseSystemWrites = L"RefuseSystemWrites";
+// "Item" writes store REG_SZ whatever the value holds, as a shell object
+// that knows nothing of references would.
+inline constexpr const wchar_t* storeAsText = L"StoreAsText";
 // The enumerator delivers one VT_I4 item (42) before the entries.
 inline constexpr const wchar_t* enumNonStringItem = L"EnumNonStringItem";
 // The enumerator delivers one VT_ARRAY|VT_BSTR item (two strings) before the entries.

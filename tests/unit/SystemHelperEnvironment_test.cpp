@@ -5,7 +5,9 @@
 #include "CaseName.h"
 #include "EnvironmentFixture.h"
 #include "ScriptedObject.h"
+#include "TextConversion.h"
 #include "tests/support/ParamPrint.h"
+#include "tests/support/Registry.h"
 
 #include <functional>
 #include <optional>
@@ -278,26 +280,39 @@ INSTANTIATE_TEST_SUITE_P(Operations, FailingCollectionTest, ::testing::ValuesIn(
 TEST_F(EnvironmentTest, ScopeReadGivesTheStoredValueUnexpanded)
 {
     ASSERT_TRUE(helper->setVariable(false, scratchA, "%SystemRoot%\\system32"));
-    Text value;
-    EXPECT_EQ(readScopeVariable(false, scratchA, value), S_OK);
-    EXPECT_EQ(value, "%SystemRoot%\\system32");
+    std::wstring value;
+    EXPECT_EQ(readScopeVariable(false, toWide(scratchA), value), S_OK);
+    EXPECT_EQ(value, L"%SystemRoot%\\system32");
+}
+
+// Thai, Hangul, a character outside the BMP, a combining accent and a letter
+// that code page 936 would turn into a look-alike: none may become '?'.
+TEST_F(EnvironmentTest, ScopeWriteAndReadKeepEveryCharacter)
+{
+    const std::wstring value = L"C:\\\u0E44\u0E17\u0E22;D:\\\uD55C\uAE00;E:\\\U0001F600;F:\\e\u0301;G:\\Zo\u00EB";
+    ASSERT_EQ(writeScopeVariable(false, toWide(scratchA), value), S_OK);
+    std::wstring read;
+    EXPECT_EQ(readScopeVariable(false, toWide(scratchA), read), S_OK);
+    EXPECT_EQ(read, value);
+    EXPECT_EQ(testsupport::readValue(testsupport::systemEnvironment, toWide(scratchA)),
+              (testsupport::StoredValue{REG_SZ, value}));
 }
 
 TEST_F(EnvironmentTest, ScopeReadNeverFallsBackToTheProcess)
 {
     ASSERT_TRUE(SetEnvironmentVariableA(scratchA, "in process"));
-    Text value = "old";
-    EXPECT_EQ(readScopeVariable(false, scratchA, value), S_OK);
-    EXPECT_EQ(value, "");
+    std::wstring value = L"old";
+    EXPECT_EQ(readScopeVariable(false, toWide(scratchA), value), S_OK);
+    EXPECT_EQ(value, L"");
 }
 
 TEST_F(EnvironmentTest, ScopeReadReportsTheCreationFailure)
 {
     ASSERT_TRUE(helper->setVariable(false, scratchA, "stored"));
     const unittest::UnregisteredShell unavailable;
-    Text value = "old";
-    EXPECT_TRUE(FAILED(readScopeVariable(false, scratchA, value)));
-    EXPECT_EQ(value, "");
+    std::wstring value = L"old";
+    EXPECT_TRUE(FAILED(readScopeVariable(false, toWide(scratchA), value)));
+    EXPECT_EQ(value, L"");
 }
 
 // ---- COM initialisation balance -----------------------------------------
@@ -375,8 +390,8 @@ TEST(ComBalance, CreationAndCopyMakeNoComCall)
 
 TEST(ComBalance, ScopeReadBalancesItsOwnInitialisation)
 {
-    Text value;
-    const HRESULT answer = initialisationAfter([&] { readScopeVariable(true, "PATH", value); });
+    std::wstring value;
+    const HRESULT answer = initialisationAfter([&] { readScopeVariable(true, L"PATH", value); });
     EXPECT_EQ(answer, S_OK);
 }
 

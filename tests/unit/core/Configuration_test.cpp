@@ -5,7 +5,7 @@
 
 #include "tests/support/Registry.h"
 #include "tests/support/StandInSwitch.h"
-#include "TextConversion.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,11 +32,7 @@ protected:
         ASSERT_EQ(testsupport::writeValue(systemEnvironment, L"PATH", StoredValue{type, value}), ERROR_SUCCESS);
     }
 
-    ConfigurationOutcome configure(const Text& folder)
-    {
-        SystemHelperPtr helper = SystemHelper::create();
-        return writeJavaEnvironment(*helper, folder);
-    }
+    ConfigurationOutcome configure(const std::wstring& folder) { return applyPlan(planJavaEnvironment(folder)); }
 
     const std::wstring chineseFolder = L"D:\\软件\\Java\\jdk 1.8.0_202 ";
 
@@ -50,7 +46,7 @@ TEST_F(MachineConfiguration, WritesAllThreeAndKeepsThePathReferences)
 {
     setPath(windowsPath);
 
-    const ConfigurationOutcome outcome = configure(toText(chineseFolder));
+    const ConfigurationOutcome outcome = configure(chineseFolder);
 
     EXPECT_TRUE(outcome.allSucceeded());
     EXPECT_TRUE(outcome.anyWritten());
@@ -59,17 +55,62 @@ TEST_F(MachineConfiguration, WritesAllThreeAndKeepsThePathReferences)
         EXPECT_EQ(variable->cause, FailureCause::none) << variable->name;
     }
     EXPECT_EQ(stored(L"JAVA_HOME"), (StoredValue{REG_SZ, chineseFolder}));
-    EXPECT_EQ(stored(L"JRE_HOME"), (StoredValue{REG_EXPAND_SZ, L"%JAVA_HOME%\\jre"}));
+    EXPECT_EQ(stored(L"JRE_HOME"), (StoredValue{REG_EXPAND_SZ, L"%JAVA_HOME%"}));
     EXPECT_EQ(stored(L"PATH"), (StoredValue{REG_EXPAND_SZ, windowsPath + javaSuffix}));
 }
+
+// Thai, Hangul, a character outside the BMP, a combining accent and a letter
+// that code page 936 would turn into a look-alike: every entry survives.
+TEST_F(MachineConfiguration, PathEntriesInAnyScriptSurviveAndTheFolderIsWrittenExactly)
+{
+    const std::wstring path = windowsPath + L";C:\\\u0E44\u0E17\u0E22;D:\\\uD55C\uAE00\\bin;E:\\\U0001F600;F:\\e\u0301;C:\\Zo\u00EB\\bin";
+    setPath(path);
+    const std::wstring folder = L"C:\\\uD55C\uAE00 \u0E44\u0E17\u0E22\\jdk-21";
+
+    const ConfigurationOutcome outcome = configure(folder);
+
+    EXPECT_TRUE(outcome.allSucceeded());
+    EXPECT_EQ(stored(L"JAVA_HOME"), (StoredValue{REG_SZ, folder}));
+    EXPECT_EQ(stored(L"PATH"), (StoredValue{REG_EXPAND_SZ, path + javaSuffix}));
+}
+
+struct JreHomeCase {
+    const char* label;
+    const wchar_t* javaInJre;  // a file to make under the home, or nullptr
+    const wchar_t* expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const JreHomeCase& c)
+{
+    return out << c.label;
+}
+
+class JreHomeValue : public testing::TestWithParam<JreHomeCase> {};
+
+TEST_P(JreHomeValue, NamesAFolderThatHoldsBinJavaExe)
+{
+    const testsupport::TempFolder root;
+    ASSERT_TRUE(root.writeFile(L"jdk\\bin\\java.exe"));
+    if (GetParam().javaInJre) {
+        ASSERT_TRUE(root.writeFile(std::wstring(L"jdk\\") + GetParam().javaInJre));
+    }
+    EXPECT_EQ(jreHomeValueFor(root.path() + L"\\jdk"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, JreHomeValue,
+                         testing::Values(JreHomeCase{"JDK 9 and later: no jre folder", nullptr, L"%JAVA_HOME%"},
+                                         JreHomeCase{"JDK 8: jre\\bin\\java.exe", L"jre\\bin\\java.exe",
+                                                     L"%JAVA_HOME%\\jre"},
+                                         JreHomeCase{"a jre folder without java.exe", L"jre\\lib\\rt.jar",
+                                                     L"%JAVA_HOME%"}));
 
 TEST_F(MachineConfiguration, SecondRunLeavesPathAlone)
 {
     setPath(windowsPath);
-    configure(toText(chineseFolder));
+    configure(chineseFolder);
     const std::optional<StoredValue> afterFirst = stored(L"PATH");
 
-    const ConfigurationOutcome second = configure("C:\\jdk-17");
+    const ConfigurationOutcome second = configure(L"C:\\jdk-17");
 
     EXPECT_TRUE(second.allSucceeded());
     EXPECT_EQ(second.path.state, VariableState::upToDate);
@@ -77,16 +118,77 @@ TEST_F(MachineConfiguration, SecondRunLeavesPathAlone)
     EXPECT_EQ(stored(L"JAVA_HOME"), (StoredValue{REG_SZ, L"C:\\jdk-17"}));
 }
 
-TEST_F(MachineConfiguration, PathHoldingBothEntriesIsNotRewritten)
+TEST_F(MachineConfiguration, PathHoldingBothEntriesKeepsItsData)
 {
-    // A write would store REG_EXPAND_SZ, since the value holds references.
-    const std::wstring present = L"C:\\tools;%java_home%\\BIN\\ ; %JRE_HOME%\\bin";
-    setPath(present, REG_SZ);
+    const std::wstring present = L"C:\\tools;\"%java_home%\\BIN\\\" ; %JRE_HOME%\\bin";
+    setPath(present);
 
-    const ConfigurationOutcome outcome = configure("C:\\jdk");
+    const ConfigurationOutcome outcome = configure(L"C:\\jdk");
 
     EXPECT_EQ(outcome.path.state, VariableState::upToDate);
-    EXPECT_EQ(stored(L"PATH"), (StoredValue{REG_SZ, present}));
+    EXPECT_EQ(stored(L"PATH"), (StoredValue{REG_EXPAND_SZ, present}));
+}
+
+// Stored as REG_SZ, %JAVA_HOME%\bin would never be expanded: only the type changes.
+TEST_F(MachineConfiguration, PathOfTheWrongTypeBecomesExpandable)
+{
+    const std::wstring present = windowsPath + javaSuffix;
+    setPath(present, REG_SZ);
+
+    const ConfigurationOutcome outcome = configure(L"C:\\jdk");
+
+    EXPECT_EQ(outcome.path.state, VariableState::written);
+    EXPECT_EQ(stored(L"PATH"), (StoredValue{REG_EXPAND_SZ, present}));
+}
+
+// A shell object that stores REG_SZ whatever it is given: the type is set
+// right afterwards, on the same data.
+TEST_F(MachineConfiguration, ReadBackRepairsAPathStoredAsText)
+{
+    setPath(windowsPath);
+    ConfigurationOutcome outcome;
+    {
+        const testsupport::StandInSwitch asText(standin::storeAsText);
+        outcome = configure(L"C:\\jdk");
+    }
+    EXPECT_TRUE(outcome.allSucceeded());
+    EXPECT_EQ(stored(L"PATH"), (StoredValue{REG_EXPAND_SZ, windowsPath + javaSuffix}));
+    EXPECT_EQ(stored(L"JRE_HOME"), (StoredValue{REG_EXPAND_SZ, L"%JAVA_HOME%"}));
+}
+
+TEST_F(MachineConfiguration, TrailingSeparatorGivesNoEmptyEntry)
+{
+    setPath(windowsPath + L";");
+    configure(L"C:\\jdk");
+    EXPECT_EQ(stored(L"PATH"), (StoredValue{REG_EXPAND_SZ, windowsPath + javaSuffix}));
+}
+
+// A second run on a configured machine writes nothing, so it needs no rights.
+TEST_F(MachineConfiguration, ConfiguredMachineNeedsNoWrite)
+{
+    setPath(windowsPath);
+    configure(L"C:\\jdk");
+    ConfigurationOutcome again;
+    {
+        const testsupport::StandInSwitch refusal(standin::refuseSystemWrites);
+        again = configure(L"C:\\jdk");
+    }
+    EXPECT_TRUE(again.allSucceeded());
+    EXPECT_FALSE(again.anyWritten());
+    for (const VariableOutcome* variable : again.variables()) EXPECT_EQ(variable->state, VariableState::upToDate);
+}
+
+TEST_F(MachineConfiguration, PlanRefusesAPathThatWouldPassTheLimit)
+{
+    std::wstring longPath = windowsPath;
+    while (longPath.size() < longestVariable - 10) longPath += L";C:\\Program Files\\Some Tool\\bin";
+    setPath(longPath);
+    const std::optional<StoredValue> before = stored(L"PATH");
+
+    const ConfigurationPlan plan = planJavaEnvironment(L"C:\\jdk");
+
+    EXPECT_GT(plan.pathTooLong, longestVariable);
+    EXPECT_EQ(stored(L"PATH"), before);
 }
 
 TEST_F(MachineConfiguration, LongPathIsExtendedWhole)
@@ -95,7 +197,7 @@ TEST_F(MachineConfiguration, LongPathIsExtendedWhole)
     for (int i = 0; longPath.size() < 600; ++i) longPath += L";C:\\Program Files\\Tool " + std::to_wstring(i) + L"\\bin";
     setPath(longPath);
 
-    const ConfigurationOutcome outcome = configure("C:\\jdk");
+    const ConfigurationOutcome outcome = configure(L"C:\\jdk");
 
     EXPECT_EQ(outcome.path.state, VariableState::written);
     EXPECT_EQ(stored(L"PATH"), (StoredValue{REG_EXPAND_SZ, longPath + javaSuffix}));
@@ -123,7 +225,7 @@ TEST_P(MachineConfigurationWithoutPath, WritesTheHomesButNotPath)
     }
     const std::optional<StoredValue> before = stored(L"PATH");
 
-    const ConfigurationOutcome outcome = configure("C:\\jdk");
+    const ConfigurationOutcome outcome = configure(L"C:\\jdk");
 
     EXPECT_FALSE(outcome.allSucceeded());
     EXPECT_EQ(outcome.javaHome.state, VariableState::written);
@@ -140,7 +242,7 @@ struct RefusalCase {
     const char* label;
     const wchar_t* standInSwitch;
     FailureCause cause;
-    VariableState pathState;
+    VariableState state;
 };
 
 std::ostream& operator<<(std::ostream& out, const RefusalCase& c)
@@ -159,14 +261,14 @@ TEST_P(MachineConfigurationRefused, ChangesNothingAndSaysWhy)
     ConfigurationOutcome outcome;
     {
         const testsupport::StandInSwitch refusal(GetParam().standInSwitch);
-        outcome = configure("C:\\jdk");
+        outcome = configure(L"C:\\jdk");
     }
 
     EXPECT_FALSE(outcome.allSucceeded());
     EXPECT_FALSE(outcome.anyWritten());
-    EXPECT_EQ(outcome.javaHome.state, VariableState::notWritten);
-    EXPECT_EQ(outcome.jreHome.state, VariableState::notWritten);
-    EXPECT_EQ(outcome.path.state, GetParam().pathState);
+    EXPECT_EQ(outcome.javaHome.state, GetParam().state);
+    EXPECT_EQ(outcome.jreHome.state, GetParam().state);
+    EXPECT_EQ(outcome.path.state, GetParam().state);
     for (const VariableOutcome* variable : outcome.variables()) {
         EXPECT_EQ(variable->cause, GetParam().cause) << variable->name;
         EXPECT_TRUE(FAILED(variable->error)) << variable->name;

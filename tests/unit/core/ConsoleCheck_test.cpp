@@ -5,6 +5,8 @@
 #include "tests/support/Registry.h"
 #include "tests/support/TempFolder.h"
 
+#include "tests/support/ParamPrint.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -132,7 +134,8 @@ struct ConsoleCase {
     std::vector<EnvironmentValue> machine;
     std::vector<EnvironmentValue> user;
     ConsoleJavaWinner expected;
-    const wchar_t* folder;  // under the tree, "" for none
+    const wchar_t* file;  // under the tree, "" for none
+    bool userJavaHomeNoted = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const ConsoleCase& c)
@@ -148,42 +151,67 @@ const ConsoleCase consoleCases[] = {
       expandable(L"PATH", L"{T}\\system;" + javaPath)},
      {},
      ConsoleJavaWinner::javaHomeBin,
-     L"jdk\\bin"},
+     L"jdk\\bin\\java.exe"},
     {"an installer's folder earlier on the machine PATH",
      {plain(L"JAVA_HOME", L"{T}\\jdk"), expandable(L"PATH", L"{T}\\javapath;{T}\\system;" + javaPath)},
      {},
      ConsoleJavaWinner::earlierPathEntry,
-     L"javapath"},
+     L"javapath\\java.exe"},
     {"an earlier folder without java.exe does not count",
      {plain(L"JAVA_HOME", L"{T}\\jdk"), expandable(L"PATH", L"{T}\\system;{T}\\missing;" + javaPath)},
      {},
      ConsoleJavaWinner::javaHomeBin,
-     L"jdk\\bin"},
+     L"jdk\\bin\\java.exe"},
+    // The machine PATH's %JAVA_HOME% is expanded with the machine value; the
+    // user's JAVA_HOME is what tools reading JAVA_HOME get.
     {"a user JAVA_HOME elsewhere",
      {plain(L"JAVA_HOME", L"{T}\\jdk"), expandable(L"PATH", javaPath)},
      {plain(L"JAVA_HOME", L"{T}\\other-jdk")},
-     ConsoleJavaWinner::userJavaHome,
-     L"other-jdk\\bin"},
+     ConsoleJavaWinner::javaHomeBin,
+     L"jdk\\bin\\java.exe",
+     true},
     {"a user JAVA_HOME naming the same folder",
      {plain(L"JAVA_HOME", L"{T}\\jdk"), expandable(L"PATH", javaPath)},
      {plain(L"JAVA_HOME", L"{T}\\JDK\\")},
      ConsoleJavaWinner::javaHomeBin,
-     L"jdk\\bin"},
+     L"jdk\\bin\\java.exe"},
     {"a user PATH entry when JAVA_HOME's bin has no java.exe",
      {plain(L"JAVA_HOME", L"{T}\\missing"), expandable(L"PATH", L"{T}\\system;" + javaPath)},
      {plain(L"PATH", L"{T}\\other-jdk\\bin")},
      ConsoleJavaWinner::userPathEntry,
-     L"other-jdk\\bin"},
+     L"other-jdk\\bin\\java.exe"},
     {"a user PATH entry cannot beat the machine one",
      {plain(L"JAVA_HOME", L"{T}\\jdk"), expandable(L"PATH", javaPath)},
      {plain(L"PATH", L"{T}\\other-jdk\\bin")},
      ConsoleJavaWinner::javaHomeBin,
-     L"jdk\\bin"},
+     L"jdk\\bin\\java.exe"},
     {"the earlier entry wins over a user JAVA_HOME",
      {plain(L"JAVA_HOME", L"{T}\\jdk"), expandable(L"PATH", L"{T}\\javapath;" + javaPath)},
      {plain(L"JAVA_HOME", L"{T}\\other-jdk")},
      ConsoleJavaWinner::earlierPathEntry,
-     L"javapath"},
+     L"javapath\\java.exe",
+     true},
+    {"an earlier java.cmd wins as cmd tries every extension of an entry",
+     {plain(L"JAVA_HOME", L"{T}\\jdk"), expandable(L"PATH", L"{T}\\scripts;" + javaPath)},
+     {},
+     ConsoleJavaWinner::earlierPathEntry,
+     L"scripts\\java.cmd"},
+    {"PATHEXT order within one folder",
+     {plain(L"JAVA_HOME", L"{T}\\jdk"), plain(L"PATHEXT", L".COM;.EXE;.BAT;.CMD"),
+      expandable(L"PATH", L"{T}\\both;" + javaPath)},
+     {},
+     ConsoleJavaWinner::earlierPathEntry,
+     L"both\\java.exe"},
+    {"PATHEXT that puts .CMD first",
+     {plain(L"JAVA_HOME", L"{T}\\jdk"), plain(L"PATHEXT", L".CMD;.EXE"), expandable(L"PATH", L"{T}\\both;" + javaPath)},
+     {},
+     ConsoleJavaWinner::earlierPathEntry,
+     L"both\\java.cmd"},
+    {"a network entry is skipped, not probed",
+     {plain(L"JAVA_HOME", L"{T}\\jdk"), expandable(L"PATH", L"\\\\offline-server\\share\\bin;" + javaPath)},
+     {},
+     ConsoleJavaWinner::javaHomeBin,
+     L"jdk\\bin\\java.exe"},
     {"no java.exe anywhere",
      {plain(L"JAVA_HOME", L"{T}\\missing"), expandable(L"PATH", L"{T}\\system;" + javaPath)},
      {},
@@ -205,6 +233,9 @@ protected:
         ASSERT_TRUE(tree.writeFile(L"other-jdk\\bin\\java.exe"));
         ASSERT_TRUE(tree.writeFile(L"javapath\\java.exe"));
         ASSERT_TRUE(tree.writeFile(L"system\\cmd.exe"));
+        ASSERT_TRUE(tree.writeFile(L"scripts\\java.cmd"));
+        ASSERT_TRUE(tree.writeFile(L"both\\java.cmd"));
+        ASSERT_TRUE(tree.writeFile(L"both\\java.exe"));
     }
 
     std::vector<EnvironmentValue> placed(std::vector<EnvironmentValue> values) const
@@ -225,15 +256,77 @@ TEST_P(ConsoleJava, NamesTheWinnerAndWhy)
     const ConsoleCase& c = GetParam();
     const ConsoleJavaVerdict verdict = judgeConsoleJava({{}, placed(c.machine), placed(c.user)});
     EXPECT_EQ(verdict.winner, c.expected);
-    if (*c.folder) {
-        EXPECT_TRUE(isSameFolder(verdict.folder, tree.path() + L"\\" + c.folder)) << verdict.folder.c_str();
+    if (*c.file) {
+        EXPECT_EQ(CompareStringOrdinal(verdict.file.c_str(), -1, (tree.path() + L"\\" + c.file).c_str(), -1, TRUE),
+                  CSTR_EQUAL)
+            << testsupport::brief(verdict.file);
     } else {
-        EXPECT_EQ(verdict.folder, L"");
+        EXPECT_EQ(verdict.file, L"");
     }
     EXPECT_EQ(verdict.javaHomeWins(), c.expected == ConsoleJavaWinner::javaHomeBin);
+    EXPECT_EQ(!verdict.userJavaHome.empty(), c.userJavaHomeNoted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, ConsoleJava, testing::ValuesIn(consoleCases));
+
+TEST(ConsoleJava, NamesTheNetworkEntriesItSkipped)
+{
+    const ConsoleJavaVerdict verdict =
+        judgeConsoleJava({{}, {expandable(L"PATH", L"\\\\offline-server\\share\\bin;C:\\nowhere")}, {}});
+    EXPECT_EQ(verdict.skipped, std::vector<std::wstring>{L"\\\\offline-server\\share\\bin"});
+}
+
+TEST(NetworkFolder, IsAUncPathOrANetworkDrive)
+{
+    EXPECT_TRUE(isNetworkFolder(L"\\\\server\\share\\jdk\\bin"));
+    EXPECT_TRUE(isNetworkFolder(L"//server/share"));
+    EXPECT_FALSE(isNetworkFolder(L"C:\\Windows"));
+    EXPECT_FALSE(isNetworkFolder(L"relative\\bin"));
+}
+
+// Windows-only rules, shown on tables: a 64-bit console finds what a 32-bit
+// process sees only through Sysnative.
+struct ProbeCase {
+    const wchar_t* folder;
+    bool wow64;
+    const wchar_t* probed;
+};
+
+void PrintTo(const ProbeCase& c, std::ostream* out)
+{
+    *out << testsupport::brief(c.folder) << (c.wow64 ? " under WoW64" : " natively");
+}
+
+class FolderToProbe : public testing::TestWithParam<ProbeCase> {};
+
+TEST_P(FolderToProbe, LooksIntoTheRealSystem32)
+{
+    EXPECT_EQ(folderToProbe(GetParam().folder, L"C:\\Windows", GetParam().wow64), GetParam().probed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FolderToProbe,
+    testing::Values(ProbeCase{L"C:\\Windows\\System32", true, L"C:\\Windows\\Sysnative"},
+                    ProbeCase{L"c:\\windows\\system32\\Wbem", true, L"C:\\Windows\\Sysnative\\Wbem"},
+                    ProbeCase{L"C:\\Windows\\System32", false, L"C:\\Windows\\System32"},
+                    ProbeCase{L"C:\\Windows\\System32x", true, L"C:\\Windows\\System32x"},
+                    ProbeCase{L"C:\\Windows\\SysWOW64", true, L"C:\\Windows\\SysWOW64"}));
+
+// A value sees only what earlier steps defined.
+TEST(NewProcessEnvironment, AReferenceToAValueOfTheSameStepStaysUnexpanded)
+{
+    const NewProcessEnvironment environment({{}, {expandable(L"A", L"a"), expandable(L"B", L"%A%\\b")}, {}});
+    EXPECT_EQ(environment.variable(L"B"), L"%A%\\b");
+}
+
+TEST(NewProcessEnvironment, MachineValuesCannotUseTheCoreUserVariables)
+{
+    const NewProcessEnvironment environment({{plain(L"USERPROFILE", L"C:\\Users\\li"), plain(L"SystemRoot", L"C:\\Windows")},
+                                             {expandable(L"M", L"%USERPROFILE%\\m;%SystemRoot%")},
+                                             {expandable(L"U", L"%USERPROFILE%\\u")}});
+    EXPECT_EQ(environment.variable(L"M"), L"%USERPROFILE%\\m;C:\\Windows");
+    EXPECT_EQ(environment.variable(L"U"), L"C:\\Users\\li\\u");
+}
 
 // The sources as read from this prefix's registry, with two values of our own.
 class RegistrySources : public testing::Test {

@@ -13,7 +13,7 @@ namespace {
 
 const std::wstring successText = L"配置Java环境成功！";
 
-VariableOutcome outcomeOf(const char* name, VariableState state, FailureCause cause = FailureCause::none,
+VariableOutcome outcomeOf(const wchar_t* name, VariableState state, FailureCause cause = FailureCause::none,
                           long error = 0)
 {
     VariableOutcome outcome;
@@ -33,9 +33,9 @@ ConfigurationOutcome outcomeWith(VariableOutcome javaHome, VariableOutcome jreHo
     return outcome;
 }
 
-const VariableOutcome javaHomeWritten = outcomeOf("JAVA_HOME", VariableState::written);
-const VariableOutcome jreHomeWritten = outcomeOf("JRE_HOME", VariableState::written);
-const VariableOutcome pathWritten = outcomeOf("PATH", VariableState::written);
+const VariableOutcome javaHomeWritten = outcomeOf(L"JAVA_HOME", VariableState::written);
+const VariableOutcome jreHomeWritten = outcomeOf(L"JRE_HOME", VariableState::written);
+const VariableOutcome pathWritten = outcomeOf(L"PATH", VariableState::written);
 
 std::size_t occurrences(const std::wstring& text, const std::wstring& part)
 {
@@ -48,7 +48,7 @@ TEST(OutcomeMessage, SuccessWhenEveryVariableIsWrittenOrAlreadyRight)
 {
     EXPECT_EQ(describeOutcome(outcomeWith(javaHomeWritten, jreHomeWritten, pathWritten)), successText);
     EXPECT_EQ(describeOutcome(outcomeWith(javaHomeWritten, jreHomeWritten,
-                                          outcomeOf("PATH", VariableState::upToDate))),
+                                          outcomeOf(L"PATH", VariableState::upToDate))),
               successText);
 }
 
@@ -64,33 +64,33 @@ std::ostream& operator<<(std::ostream& out, const FailureCase& c)
 }
 
 const VariableOutcome javaHomeRefused =
-    outcomeOf("JAVA_HOME", VariableState::notWritten, FailureCause::accessDenied, E_ACCESSDENIED);
+    outcomeOf(L"JAVA_HOME", VariableState::notWritten, FailureCause::accessDenied, E_ACCESSDENIED);
 const VariableOutcome jreHomeRefused =
-    outcomeOf("JRE_HOME", VariableState::notWritten, FailureCause::accessDenied, E_ACCESSDENIED);
+    outcomeOf(L"JRE_HOME", VariableState::notWritten, FailureCause::accessDenied, E_ACCESSDENIED);
 
 const FailureCase failureCases[] = {
     {"every write refused",
      outcomeWith(javaHomeRefused, jreHomeRefused,
-                 outcomeOf("PATH", VariableState::notWritten, FailureCause::accessDenied, E_ACCESSDENIED)),
+                 outcomeOf(L"PATH", VariableState::notWritten, FailureCause::accessDenied, E_ACCESSDENIED)),
      {L"已写入：无\n", L"未写入：JAVA_HOME、JRE_HOME、PATH\n", L"管理员权限", L"右键", L"“以管理员身份运行”"}},
     {"refused while PATH needed nothing",
-     outcomeWith(javaHomeRefused, jreHomeRefused, outcomeOf("PATH", VariableState::upToDate)),
+     outcomeWith(javaHomeRefused, jreHomeRefused, outcomeOf(L"PATH", VariableState::upToDate)),
      {L"已写入：无\n", L"未写入：JAVA_HOME、JRE_HOME\n", L"PATH 已包含", L"以管理员身份运行"}},
     {"shell object missing",
-     outcomeWith(outcomeOf("JAVA_HOME", VariableState::notWritten, FailureCause::shellUnavailable, REGDB_E_CLASSNOTREG),
-                 outcomeOf("JRE_HOME", VariableState::notWritten, FailureCause::shellUnavailable, REGDB_E_CLASSNOTREG),
-                 outcomeOf("PATH", VariableState::notAttempted, FailureCause::shellUnavailable, REGDB_E_CLASSNOTREG)),
+     outcomeWith(outcomeOf(L"JAVA_HOME", VariableState::notWritten, FailureCause::shellUnavailable, REGDB_E_CLASSNOTREG),
+                 outcomeOf(L"JRE_HOME", VariableState::notWritten, FailureCause::shellUnavailable, REGDB_E_CLASSNOTREG),
+                 outcomeOf(L"PATH", VariableState::notAttempted, FailureCause::shellUnavailable, REGDB_E_CLASSNOTREG)),
      {L"未写入：JAVA_HOME、JRE_HOME、PATH\n", L"Windows Script Host", L"WScript.Shell"}},
     {"machine PATH empty",
-     outcomeWith(javaHomeWritten, jreHomeWritten, outcomeOf("PATH", VariableState::notAttempted, FailureCause::pathEmpty)),
+     outcomeWith(javaHomeWritten, jreHomeWritten, outcomeOf(L"PATH", VariableState::notAttempted, FailureCause::pathEmpty)),
      {L"已写入：JAVA_HOME、JRE_HOME\n", L"未写入：PATH\n", L"系统变量 PATH 为空或不存在"}},
     {"machine PATH unreadable",
      outcomeWith(javaHomeWritten, jreHomeWritten,
-                 outcomeOf("PATH", VariableState::notAttempted, FailureCause::pathUnreadable, E_FAIL)),
+                 outcomeOf(L"PATH", VariableState::notAttempted, FailureCause::pathUnreadable, E_FAIL)),
      {L"未写入：PATH\n", L"无法读取系统变量 PATH（错误代码 0x80004005）"}},
     {"one write failed for another reason",
      outcomeWith(javaHomeWritten,
-                 outcomeOf("JRE_HOME", VariableState::notWritten, FailureCause::otherError, DISP_E_BADPARAMCOUNT),
+                 outcomeOf(L"JRE_HOME", VariableState::notWritten, FailureCause::otherError, DISP_E_BADPARAMCOUNT),
                  pathWritten),
      {L"已写入：JAVA_HOME、PATH\n", L"未写入：JRE_HOME\n", L"写入 JRE_HOME 失败（错误代码 0x8002000E）"}},
 };
