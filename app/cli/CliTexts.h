@@ -35,7 +35,9 @@ inline constexpr wchar_t usage[] =
     L"  zovrel-javaenv.exe --help\n"
     L"      显示本说明。\n"
     L"不带参数启动时显示窗口。\n"
-    L"退出代码：0 全部写入；1 用法或输入错误；2 没有写入任何变量（需要管理员权限）；\n"
-    L"  3 Windows 脚本宿主的 WScript.Shell 对象不可用；4 只写入了部分变量；5 JDK目录检查不通过（未使用 --force）。";
+    L"退出代码：0 全部写入，新打开的命令行窗口运行 JAVA_HOME 中的 java.exe；1 用法或输入错误；\n"
+    L"  2 没有写入任何变量（需要管理员权限）；3 Windows 脚本宿主的 WScript.Shell 对象不可用；\n"
+    L"  4 只写入了部分变量，或读回的值与写入的不同；5 JDK目录检查不通过（未使用 --force）；\n"
+    L"  6 全部写入，但新打开的命令行窗口会运行别的 java 或找不到 java；8 PATH 将超过 32767 个字符。";
 
 }  // namespace strings

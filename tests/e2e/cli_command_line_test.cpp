@@ -139,6 +139,20 @@ TEST_F(CommandLineRun, WritesWhatTheButtonWrites)
     EXPECT_EQ(machine(L"PATH"), (StoredValue{REG_EXPAND_SZ, windowsPath + javaSuffix}));
 }
 
+TEST_F(CommandLineRun, RefusesAPathThatWouldPassTheLimitAndWritesNothing)
+{
+    std::wstring longPath = windowsPath;
+    while (longPath.size() < 32760) longPath += L";C:\\Program Files\\Some Tool\\bin";
+    ASSERT_EQ(writeValue(systemEnvironment, L"PATH", StoredValue{REG_EXPAND_SZ, longPath}), ERROR_SUCCESS);
+
+    const e2e::CliResult result = e2e::runRedirected(placed(L"--java-home \"{jdk}\""));
+
+    ASSERT_EQ(result.exitCode, 8u);
+    EXPECT_NE(result.output.find(L"32767"), std::wstring::npos) << result.rawBytes;
+    EXPECT_EQ(machine(L"PATH"), (StoredValue{REG_EXPAND_SZ, longPath}));
+    EXPECT_FALSE(machine(L"JAVA_HOME").has_value());
+}
+
 TEST_F(CommandLineRun, FolderWithBlanksChineseAndATrailingBackslashArrivesWhole)
 {
     // CommandLineToArgvW rules: the backslash before the closing quote is doubled.

@@ -182,6 +182,17 @@ TEST_F(ConfigureTest, WritesTheFolderTextByteForByte)
     EXPECT_EQ(machine(L"JAVA_HOME"), (StoredValue{REG_SZ, typed}));
 }
 
+// Thai, Hangul, a character outside the BMP, a combining accent and a letter
+// code page 936 would turn into a look-alike: a click keeps every one.
+TEST_F(ConfigureTest, KeepsPathEntriesInAnyScript)
+{
+    const std::wstring path = windowsPathWithWbem + L";C:\\\u0E44\u0E17\u0E22;D:\\\uD55C\uAE00\\bin;E:\\\U0001F600;F:\\e\u0301;C:\\Zo\u00EB\\bin";
+    setPath(path);
+    EXPECT_EQ(configureWith(jdk.home()).text, successText);
+    EXPECT_EQ(machine(L"PATH"), (StoredValue{REG_EXPAND_SZ, path + javaSuffix}));
+    EXPECT_EQ(machine(L"JAVA_HOME"), (StoredValue{REG_SZ, jdk.home()}));
+}
+
 TEST_F(ConfigureTest, SecondClickLeavesPathUnchanged)
 {
     setPath(windowsPathWithWbem);
