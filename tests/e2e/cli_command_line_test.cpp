@@ -94,6 +94,8 @@ const RunCase runCases[] = {
     {"show", L"--show", nullptr, false, 0, L"系统 JAVA_HOME = （未设置）\n系统 JRE_HOME = （未设置）\n系统 PATH：\n"
      L"  %SystemRoot%\\system32\n  %SystemRoot%\n用户 JAVA_HOME = （未设置）", false},
     {"show without the shell object", L"--show", standin::unavailable, false, 3, L"无法创建", false},
+    // Wine's own shell object cannot enumerate: the listing says it is incomplete.
+    {"show with a failing listing", L"--show", standin::failNewEnum, false, 4, L"系统 JAVA_HOME = （未设置）", false},
 };
 
 class CommandLineForms : public CommandLineRun, public testing::WithParamInterface<RunCase> {};
