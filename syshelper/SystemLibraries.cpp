@@ -5,8 +5,8 @@ SystemLibrary::SystemLibrary(const wchar_t* fileName)
 {
 }
 
-// The one place where the tool looks a function up by name: only the DLLs
-// above, and only the functions their owners name.
+// The one place where the tool looks a function up by name: only in the
+// libraries the owners below load, and only the functions they name.
 FARPROC SystemLibrary::address(const char* name) const
 {
     return module_ ? GetProcAddress(module_.get(), name) : nullptr;

@@ -61,6 +61,9 @@ private:
 class WindowSubclassing {
 public:
     WindowSubclassing();
+    // The function pointers belong to this owner's module reference.
+    WindowSubclassing(const WindowSubclassing&) = delete;
+    WindowSubclassing& operator=(const WindowSubclassing&) = delete;
 
     bool set(HWND window, SUBCLASSPROC procedure, UINT_PTR id, DWORD_PTR data) const;
     LRESULT callNext(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <psapi.h>
 
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -113,10 +114,7 @@ protected:
     std::wstring tool() const { return downloads.path() + L"\\zovrel-javaenv.exe"; }
 
     // As Explorer starts a program: its own folder as the current directory.
-    e2e::StartOptions fromDownloads(const std::wstring& arguments = {}) const
-    {
-        return {tool(), downloads.path(), arguments};
-    }
+    e2e::StartOptions fromDownloads() const { return {tool(), downloads.path(), {}}; }
 
     testsupport::TempFolder downloads{L"zovrel 下载"};
     InheritedVariable overrides{L"WINEDLLOVERRIDES", nativeFirstForPlantedNames()};
