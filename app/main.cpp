@@ -60,6 +60,10 @@ int runMainWindow(HINSTANCE instance)
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
+    // Before anything can load a DLL by name (the theme library, the shell's
+    // helpers, image codecs): from System32 only, never from the folder the
+    // executable was downloaded to.
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     OleSession ole;
     // Any argument means a deployment script or an administrator at a
     // prompt: no window. The caller's current directory stays, so a folder

@@ -5,7 +5,6 @@
 #include <windows.h>
 #include <oleauto.h>
 #include <unknwn.h>
-#include <userenv.h>
 
 #include <utility>
 
@@ -72,6 +71,7 @@ using UniqueBrush = UniqueHandle<HBRUSH, NullIsInvalid<HBRUSH, DeleteObject>>;
 using UniqueBitmap = UniqueHandle<HBITMAP, NullIsInvalid<HBITMAP, DeleteObject>>;
 using UniqueLocal = UniqueHandle<HLOCAL, NullIsInvalid<HLOCAL, LocalFree>>;
 using UniqueRegKey = UniqueHandle<HKEY, NullIsInvalid<HKEY, RegCloseKey>>;
+using UniqueModule = UniqueHandle<HMODULE, NullIsInvalid<HMODULE, FreeLibrary>>;
 using UniqueBstr = UniqueHandle<BSTR, NullIsInvalid<BSTR, SysFreeString>>;
 
 // A COM interface pointer that is released exactly once.
@@ -160,15 +160,9 @@ using UniqueFind = UniqueHandle<HANDLE, FindHandleTraits>;
 
 using UniqueSafeArray = UniqueHandle<SAFEARRAY*, NullIsInvalid<SAFEARRAY*, SafeArrayDestroy>>;
 
-// The environment block CreateEnvironmentBlock builds for a user.
-inline void destroyEnvironmentBlock(void* block)
-{
-    DestroyEnvironmentBlock(block);
-}
 // This process's own environment, as GetEnvironmentStringsW hands it out.
 inline void freeEnvironmentStrings(wchar_t* strings)
 {
     FreeEnvironmentStringsW(strings);
 }
-using UniqueEnvironmentBlock = UniqueHandle<void*, NullIsInvalid<void*, destroyEnvironmentBlock>>;
 using UniqueEnvironmentStrings = UniqueHandle<wchar_t*, NullIsInvalid<wchar_t*, freeEnvironmentStrings>>;

@@ -3,10 +3,10 @@
 #include "FolderPaths.h"
 #include "JdkCheck.h"
 #include "PathEntries.h"
+#include "SystemLibraries.h"
 #include "Unique.h"
 
 #include <windows.h>
-#include <userenv.h>
 
 #include <algorithm>
 #include <iterator>
@@ -96,10 +96,10 @@ std::vector<EnvironmentValue> parseEnvironmentStrings(const wchar_t* strings)
 std::vector<EnvironmentValue> readSuppliedVariables()
 {
     UniqueHandleKernel token;
-    UniqueEnvironmentBlock block;
+    UserEnvironmentBlock block;
     if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_IMPERSONATE | TOKEN_DUPLICATE, token.put()) &&
-        CreateEnvironmentBlock(block.put(), token.get(), FALSE)) {
-        return parseEnvironmentStrings(static_cast<const wchar_t*>(block.get()));
+        block.create(token.get())) {
+        return parseEnvironmentStrings(block.strings());
     }
     UniqueEnvironmentStrings own(GetEnvironmentStringsW());
     return parseEnvironmentStrings(own.get());

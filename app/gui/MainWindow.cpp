@@ -7,8 +7,6 @@
 #include "WindowClass.h"
 #include "WindowTexts.h"
 
-#include <commctrl.h>
-
 #include <iterator>
 
 namespace {
@@ -194,7 +192,7 @@ bool MainWindow::createControl(HINSTANCE instance, const ControlDescription& des
     case ControlKind::noticeLabel:
         return true;  // reacts to no input, so it needs no keyboard handling
     }
-    return SetWindowSubclass(created, controlProc, 0, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
+    return subclassing_.set(created, controlProc, 0, reinterpret_cast<DWORD_PTR>(this));
 }
 
 void MainWindow::setUpEditBox(HWND edit) const
@@ -291,7 +289,7 @@ LRESULT MainWindow::handleControlMessage(HWND control, UINT message, WPARAM wPar
     switch (message) {
     case WM_GETDLGCODE: {
         // Should a dialog manager ever see these keys, they stay ours.
-        const LRESULT code = DefSubclassProc(control, message, wParam, lParam);
+        const LRESULT code = subclassing_.callNext(control, message, wParam, lParam);
         return isNavigationKey(reinterpret_cast<const MSG*>(lParam)) ? code | DLGC_WANTALLKEYS : code;
     }
     case WM_KEYDOWN:
@@ -302,12 +300,12 @@ LRESULT MainWindow::handleControlMessage(HWND control, UINT message, WPARAM wPar
         lastFocus_ = control;
         break;
     case WM_NCDESTROY:
-        RemoveWindowSubclass(control, controlProc, 0);
+        subclassing_.remove(control, controlProc, 0);
         break;
     default:
         break;
     }
-    return DefSubclassProc(control, message, wParam, lParam);
+    return subclassing_.callNext(control, message, wParam, lParam);
 }
 
 // The window's keyboard handling, the same for the window and its controls.

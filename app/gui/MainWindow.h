@@ -3,6 +3,7 @@
 // it from the folder dialog, a button that configures the environment, and a
 // red notice.
 
+#include "SystemLibraries.h"
 #include "Text.h"
 #include "Unique.h"
 
@@ -60,6 +61,7 @@ private:
 
     // Released after the window (declared before it), since the window and
     // its controls use them until they are destroyed.
+    WindowSubclassing subclassing_;
     UniqueFont buttonFont_;
     UniqueBrush editBrush_;
     UniqueIcon bigIcon_;

@@ -13,7 +13,7 @@ from collections import defaultdict
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "hygiene"))
 import pefile  # noqa: E402
-from check_release_image import SYSTEM_DLLS, imported  # noqa: E402
+from check_release_image import KNOWN_DLLS, imported  # noqa: E402
 
 SIZE_GOAL_BYTES = 256 * 1024
 STARTUP_RATIO_GOAL = 1.15
@@ -77,9 +77,9 @@ def add_image(table, exe):
     size = os.path.getsize(exe)
     table.add("exe size, stripped", f"{size:,} B", f"<= {SIZE_GOAL_BYTES:,} B", size <= SIZE_GOAL_BYTES)
     dlls = sorted(imported(pefile.PE(exe)))
-    foreign = [dll for dll in dlls if dll not in SYSTEM_DLLS]
+    foreign = [dll for dll in dlls if dll not in KNOWN_DLLS]
     table.add("imported DLLs", f"{len(dlls)}" + (f", foreign: {' '.join(foreign)}" if foreign else ""),
-              "system DLLs only", not foreign)
+              "known DLLs only", not foreign)
     return dlls
 
 

@@ -135,11 +135,16 @@ HWND findTopLevel(DWORD processId, const std::function<bool(HWND)>& accept)
     return search.found;
 }
 
-std::wstring toolPath()
+std::wstring winePath(const char* unixPath)
 {
-    std::wstring path = L"Z:" + fromUtf8(ZOVREL_EXE_UNIX_PATH);  // Wine maps the Unix root to drive Z:
+    std::wstring path = L"Z:" + fromUtf8(unixPath);  // Wine maps the Unix root to drive Z:
     std::replace(path.begin(), path.end(), L'/', L'\\');
     return path;
+}
+
+std::wstring toolPath()
+{
+    return winePath(ZOVREL_EXE_UNIX_PATH);
 }
 
 bool waitUntil(const std::function<bool()>& condition, DWORD timeoutMs)

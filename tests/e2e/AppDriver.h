@@ -35,7 +35,9 @@ inline constexpr int noticeLabel = 130;      // 标签1
 // How long a wait for the tool may take before the test gives up.
 inline constexpr DWORD defaultWaitMs = 15000;
 
-// The built executable as Wine sees it (Z:\...).
+// A file of the build as Wine sees it (Z:\...), from its Unix path.
+std::wstring winePath(const char* unixPath);
+// The built executable as Wine sees it.
 std::wstring toolPath();
 
 // Calls `condition` every few milliseconds until it holds or `timeoutMs` has

@@ -14,12 +14,6 @@
 
 namespace {
 
-struct ModuleTraits {
-    static HMODULE invalid() { return nullptr; }
-    static void close(HMODULE module) { FreeLibrary(module); }
-};
-using UniqueModule = UniqueHandle<HMODULE, ModuleTraits>;
-
 #pragma pack(push, 2)
 struct GroupIconHeader {
     WORD reserved;

@@ -32,12 +32,21 @@ RT_GROUP_ICON = 14
 RT_MANIFEST = 24
 RT_VERSION = 16
 
-# DLLs that every Windows the tool runs on ships in its system folder.
-SYSTEM_DLLS = {
-    "advapi32.dll", "comctl32.dll", "comdlg32.dll", "gdi32.dll", "kernel32.dll",
-    "msvcrt.dll", "ole32.dll", "oleaut32.dll", "psapi.dll", "shell32.dll",
-    "shlwapi.dll", "user32.dll", "userenv.dll", "uxtheme.dll", "version.dll",
+# Windows' known DLLs (Windows 7 and later), which the loader always takes
+# from System32. Any other name in the import table would be looked for in
+# the executable's own folder first, where a downloaded file can wait.
+KNOWN_DLLS = {
+    "advapi32.dll", "comdlg32.dll", "gdi32.dll", "imm32.dll", "kernel32.dll",
+    "msvcrt.dll", "ole32.dll", "oleaut32.dll", "psapi.dll", "rpcrt4.dll",
+    "shell32.dll", "shlwapi.dll", "user32.dll",
 }
+LOAD_LIBRARY_SEARCH_SYSTEM32 = 0x800
+# Where the 32-bit load configuration holds DependentLoadFlags (pefile calls
+# that word Reserved1), and so the least size that covers it.
+DEPENDENT_LOAD_FLAGS_END = 0x38
+# The one object of the tool's that may look functions up by name: the
+# owner of the libraries it loads from System32 at run time.
+LATE_BINDING_OBJECT = "SystemLibraries.cpp.obj"
 
 # Windows words that make the installer detection ask for elevation.
 INSTALLER_WORDS = ("setup", "install", "update", "patch")
@@ -188,8 +197,8 @@ def imported(pe):
 
 def check_imports(pe, checks):
     dlls = imported(pe)
-    foreign = sorted(set(dlls) - SYSTEM_DLLS)
-    checks.expect(dlls and not foreign, "imports only Windows system DLLs",
+    foreign = sorted(set(dlls) - KNOWN_DLLS)
+    checks.expect(dlls and not foreign, "imports only Windows' known DLLs",
                   "foreign: " + ", ".join(foreign) if foreign else ", ".join(sorted(dlls)))
     memory = sorted({name for names in dlls.values() for name in names if name in MEMORY_FUNCTIONS})
     # The runtime's own users, read from a linker cross-reference: the
@@ -200,9 +209,30 @@ def check_imports(pe, checks):
                   "imports no memory function beyond the runtime's", ", ".join(memory))
 
 
+def check_load_configuration(pe, checks):
+    # Windows 10 1607 and later apply DependentLoadFlags to every DLL the
+    # loader brings in for the executable's imports.
+    directory = pe.OPTIONAL_HEADER.DATA_DIRECTORY[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_LOAD_CONFIG"]]
+    configuration = getattr(pe, "DIRECTORY_ENTRY_LOAD_CONFIG", None)
+    if directory.Size < DEPENDENT_LOAD_FLAGS_END or configuration is None:
+        print("     no load configuration with DependentLoadFlags: the entry point sets the DLL search itself")
+        return
+    flags = configuration.struct.Reserved1
+    checks.expect(flags & LOAD_LIBRARY_SEARCH_SYSTEM32, "DependentLoadFlags hold LOAD_LIBRARY_SEARCH_SYSTEM32",
+                  f"{flags:#x}")
+
+
 def undefined_symbols(nm, path):
+    """{(object, symbol)} of what each object in `path` (an object or an archive) needs from elsewhere."""
     output = subprocess.run([nm, "-u", path], check=True, capture_output=True, text=True).stdout
-    return {line.split()[-1] for line in output.splitlines() if line.strip() and not line.endswith(":")}
+    found = set()
+    member = os.path.basename(path)
+    for line in output.splitlines():
+        if line.endswith(":"):
+            member = line[:-1]
+        elif line.strip():
+            found.add((member, line.split()[-1]))
+    return found
 
 
 def check_product_code(nm, products, checks):
@@ -210,9 +240,13 @@ def check_product_code(nm, products, checks):
     pattern = re.compile(r"^(?:__imp_)?_(%s)@\d+$" % "|".join(MEMORY_FUNCTIONS))
     # Compiled resources (.res) hold no code.
     code = [path for path in products if not path.endswith(".res")]
-    used = sorted({f"{os.path.basename(path)}: {symbol}" for path in code
-                   for symbol in undefined_symbols(nm, path) if pattern.match(symbol)})
+    needed = {item for path in code for item in undefined_symbols(nm, path)}
+    used = sorted(f"{member}: {symbol}" for member, symbol in needed if pattern.match(symbol)
+                  and not (member == LATE_BINDING_OBJECT and "GetProcAddress" in symbol))
     checks.expect(not used, "the tool's own code calls no memory-allocating function", "; ".join(used))
+    late = sorted({member for member, symbol in needed if "GetProcAddress" in symbol})
+    checks.expect(late == [LATE_BINDING_OBJECT], "functions are looked up by name in one object only",
+                  ", ".join(late))
 
 
 def symbol_addresses(nm, exe_path):
@@ -264,6 +298,7 @@ def main():
     check_version_words(pe, arguments.exe, checks)
     check_icon(pe, checks)
     check_imports(pe, checks)
+    check_load_configuration(pe, checks)
     check_product_code(arguments.nm, arguments.product, checks)
     check_runtime_relocations(pe, arguments.nm, arguments.exe, checks)
     print(f"{checks.failures} failed")
