@@ -59,9 +59,10 @@ bool pathExists(const std::wstring& path)
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-TempFolder::TempFolder(const std::wstring& prefix)
+TempFolder::TempFolder(const std::wstring& prefix) : TempFolder(tempRoot(), prefix) {}
+
+TempFolder::TempFolder(const std::wstring& root, const std::wstring& prefix)
 {
-    const std::wstring root = tempRoot();
     // The process id and a counter keep parallel test processes apart.
     static unsigned serial = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
