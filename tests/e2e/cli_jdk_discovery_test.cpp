@@ -4,92 +4,19 @@
 // exit code and what was written.
 
 #include "tests/e2e/CliRun.h"
-#include "tests/e2e/MachineEnvironmentFixture.h"
+#include "tests/e2e/InstalledJdksFixture.h"
 #include "tests/support/Registry.h"
-#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 using testsupport::StoredValue;
-using testsupport::TempFolder;
-using testsupport::TemporaryKey;
+using e2e::InstalledJdks;
 
 namespace {
-
-std::string release(const char* version, const char* vendor)
-{
-    return std::string("IMPLEMENTOR=\"") + vendor + "\"\nJAVA_VERSION=\"" + version + "\"\nOS_ARCH=\"x86\"\n";
-}
-
-class InstalledJdks : public e2e::MachineEnvironmentTest {
-protected:
-    void SetUp() override
-    {
-        MachineEnvironmentTest::SetUp();
-        ASSERT_FALSE(machineFolder.path().empty());
-        ASSERT_FALSE(userFolder.path().empty());
-    }
-
-    // Installs the four homes the tests expect and their registry keys.
-    void install()
-    {
-        home(machineFolder, L"jdk-17.0.10", true, release("17.0.10", "Oracle Corporation"));
-        home(machineFolder, L"jre-21", false, release("21.0.2", "Eclipse Adoptium"));
-        home(machineFolder, L"jdk1.8.0_392", true, release("1.8.0_392", "Oracle Corporation"));
-        home(userFolder, L"jdk-22", true, release("22", "Oracle Corporation"));
-        key(HKEY_LOCAL_MACHINE, L"SOFTWARE\\JavaSoft\\JDK\\17.0.10", L"JavaHome", jdk17());
-        key(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Eclipse Adoptium\\JRE\\21.0.2.13", L"hotspot\\MSI", L"Path",
-            machineFolder.path() + L"\\jre-21");
-        key(HKEY_LOCAL_MACHINE, L"SOFTWARE\\JavaSoft\\Java Development Kit\\1.8.0_392", L"JavaHome", jdk8());
-        key(HKEY_CURRENT_USER, L"SOFTWARE\\JavaSoft\\JDK\\22", L"JavaHome", jdk22());
-    }
-
-    std::wstring jdk17() const { return machineFolder.path() + L"\\jdk-17.0.10"; }
-    std::wstring jdk8() const { return machineFolder.path() + L"\\jdk1.8.0_392"; }
-    std::wstring jdk22() const { return userFolder.path() + L"\\jdk-22"; }
-
-    std::vector<std::wstring> expectedList(const wchar_t* jdk17Mark) const
-    {
-        return {
-            L"22\tOracle Corporation\tx86\tJDK\tuser\t" + jdk22() + L"\t-",
-            L"21.0.2\tEclipse Adoptium\tx86\tJRE\t-\t" + machineFolder.path() + L"\\jre-21\t-",
-            L"17.0.10\tOracle Corporation\tx86\tJDK\t-\t" + jdk17() + L"\t" + jdk17Mark,
-            L"1.8.0_392\tOracle Corporation\tx86\tJDK\t-\t" + jdk8() + L"\t-",
-        };
-    }
-
-    TempFolder machineFolder{L"C:", L"zovrel installed jdks"};
-    TempFolder userFolder{L"zovrel user jdks"};
-
-private:
-    static void home(const TempFolder& folder, const std::wstring& name, bool jdk, const std::string& releaseText)
-    {
-        ASSERT_TRUE(folder.writeFile(name + L"\\bin\\java.exe"));
-        if (jdk) {
-            ASSERT_TRUE(folder.writeFile(name + L"\\bin\\javac.exe"));
-        }
-        ASSERT_TRUE(folder.writeFile(name + L"\\release", releaseText));
-    }
-
-    void key(HKEY hive, const std::wstring& subKey, const std::wstring& value, const std::wstring& folder)
-    {
-        key(hive, subKey, L"", value, folder);
-    }
-
-    void key(HKEY hive, const std::wstring& subKey, const std::wstring& below, const std::wstring& value,
-             const std::wstring& folder)
-    {
-        keys.push_back(std::make_unique<TemporaryKey>(hive, subKey));
-        ASSERT_EQ(keys.back()->writeString(below, value, folder), ERROR_SUCCESS);
-    }
-
-    std::vector<std::unique_ptr<TemporaryKey>> keys;
-};
 
 TEST_F(InstalledJdks, ListPrintsOneTabSeparatedLinePerHomeNewestFirst)
 {
