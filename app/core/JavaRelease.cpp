@@ -9,8 +9,8 @@
 
 namespace {
 
-// A release file is a few hundred bytes; anything much larger is not one.
-constexpr DWORD largestReleaseFile = 64 * 1024;
+// A release file is one or two KB; anything much larger is not one.
+constexpr DWORD largestReleaseFile = 16 * 1024;
 
 std::wstring fromUtf8(const std::string& text)
 {

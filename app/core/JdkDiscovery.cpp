@@ -99,16 +99,19 @@ std::wstring expanded(const std::wstring& text)
 }
 
 // A string value, expanded when it is REG_EXPAND_SZ; empty when absent.
+// One call reads a folder of ordinary length; a longer value takes a second.
 std::wstring stringValue(HKEY key, const wchar_t* subKey, const wchar_t* name)
 {
-    DWORD type = 0;
-    DWORD bytes = 0;
     const DWORD accepted = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND;
-    if (RegGetValueW(key, subKey, name, accepted, &type, nullptr, &bytes) != ERROR_SUCCESS || bytes < sizeof(wchar_t)) {
-        return std::wstring();
+    DWORD type = 0;
+    std::wstring value(MAX_PATH, L'\0');
+    DWORD bytes = static_cast<DWORD>(value.size() * sizeof(wchar_t));
+    LONG status = RegGetValueW(key, subKey, name, accepted, &type, value.data(), &bytes);
+    if (status == ERROR_MORE_DATA) {
+        value.resize(bytes / sizeof(wchar_t));
+        status = RegGetValueW(key, subKey, name, accepted, &type, value.data(), &bytes);
     }
-    std::wstring value(bytes / sizeof(wchar_t), L'\0');
-    if (RegGetValueW(key, subKey, name, accepted, &type, value.data(), &bytes) != ERROR_SUCCESS) return std::wstring();
+    if (status != ERROR_SUCCESS) return std::wstring();
     value.resize(wcsnlen(value.c_str(), bytes / sizeof(wchar_t)));
     return type == REG_EXPAND_SZ ? expanded(value) : value;
 }
@@ -287,20 +290,34 @@ void sortHomes(std::vector<JavaHome>& homes, JavaArch nativeArch)
     });
 }
 
+// A folder spelt as a known home is that home: merged without asking the
+// file system, which under load is what discovery spends its time on.
+bool mergedByName(std::vector<JavaHome>& homes, const std::wstring& folder, unsigned source)
+{
+    for (JavaHome& home : homes) {
+        if (equalIgnoringCase(home.folder.c_str(), home.folder.size(), folder.c_str(), folder.size())) {
+            home.sources |= source;
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<JavaHome> homesOf(const Candidates& candidates, const DiscoverySources& sources)
 {
     std::vector<JavaHome> homes;
     std::vector<FolderIdentity> identities;
     for (const Candidate& candidate : candidates) {
         const std::wstring folder = trimmedFolder(candidate.folder);
+        if (!isFullPath(folder) || mergedByName(homes, folder, candidate.source)) continue;
+        // Most folders under a vendor folder are no home: one look before opening it.
         FolderIdentity identity;
-        if (!isFullPath(folder) || !identify(folder, identity)) continue;
+        if (!holdsJavaExe(joinPath(folder, L"bin")) || !identify(folder, identity)) continue;
         const auto known = std::find(identities.begin(), identities.end(), identity);
         if (known != identities.end()) {
             homes[known - identities.begin()].sources |= candidate.source;
             continue;
         }
-        if (!holdsJavaExe(joinPath(folder, L"bin"))) continue;
         identities.push_back(identity);
         homes.push_back(describeHome(folder, candidate.source, sources));
     }
