@@ -9,18 +9,14 @@ namespace {
 // Radio button ids: this plus the home's index.
 constexpr int firstHomeId = 1000;
 
-using TaskDialogIndirectCall = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
-
-// Task dialogs exist only in common controls 6, which the manifest selects:
-// its comctl32 is loaded already. Looked up at run time, the one place to
-// change when comctl32 is no longer imported.
-TaskDialogIndirectCall taskDialogIndirect()
+// Task dialogs exist only in common controls 6, which the manifest binds
+// the imported comctl32 to. The one call into comctl32 for this dialog, so
+// the one place to change if comctl32 stops being imported. Not looked up
+// with GetProcAddress: the tool's own code calls no such function (see
+// tests/hygiene/check_release_image.py).
+bool showTaskDialog(const TASKDIALOGCONFIG& config, int& button, int& radio)
 {
-    HMODULE comctl = GetModuleHandleW(L"comctl32.dll");
-    if (!comctl) comctl = LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (!comctl) return nullptr;
-    return reinterpret_cast<TaskDialogIndirectCall>(
-        reinterpret_cast<void*>(GetProcAddress(comctl, "TaskDialogIndirect")));
+    return SUCCEEDED(TaskDialogIndirect(&config, &button, &radio, nullptr));
 }
 
 std::wstring orUnknown(const std::wstring& value)
@@ -44,8 +40,7 @@ std::wstring describeHome(const JavaHome& home)
 
 std::optional<std::wstring> chooseJavaHome(HWND owner, const std::vector<JavaHome>& homes)
 {
-    const TaskDialogIndirectCall show = taskDialogIndirect();
-    if (!show || homes.empty()) return std::nullopt;
+    if (homes.empty()) return std::nullopt;
 
     std::vector<std::wstring> texts;
     for (const JavaHome& home : homes) texts.push_back(describeHome(home));
@@ -73,7 +68,7 @@ std::optional<std::wstring> chooseJavaHome(HWND owner, const std::vector<JavaHom
 
     int button = 0;
     int radio = 0;
-    if (FAILED(show(&config, &button, &radio, nullptr)) || button != IDOK) return std::nullopt;
+    if (!showTaskDialog(config, button, radio) || button != IDOK) return std::nullopt;
     const int index = radio - firstHomeId;
     if (index < 0 || index >= static_cast<int>(homes.size())) return std::nullopt;
     return homes[index].folder;
