@@ -166,7 +166,7 @@ int configureFound(const CommandLineOptions& options)
     const std::vector<JavaHome> homes = discoverJavaHomes(machineSources());
     const JavaHome* chosen = firstEligibleJdk(homes, options.jdkMajor, false);
     if (!chosen) {
-        const std::wstring version = options.jdkMajor ? std::to_wstring(options.jdkMajor) : strings::lineNewestJdk;
+        const std::wstring version = options.jdkMajor ? decimalText(options.jdkMajor) : strings::lineNewestJdk;
         output.writeLine(filledIn(filledIn(strings::lineNoMatchingJdk, L"{version}", version), L"{found}",
                                   foundSummary(homes)));
         return finished(output, exitcode::noMatchingJdk);
