@@ -54,3 +54,13 @@ bool WindowSubclassing::remove(HWND window, SUBCLASSPROC procedure, UINT_PTR id)
 {
     return remove_(window, procedure, id) != FALSE;
 }
+
+TaskDialogs::TaskDialogs()
+    : comctl32_(L"comctl32.dll"), show_(comctl32_.function<decltype(TaskDialogIndirect)>("TaskDialogIndirect"))
+{
+}
+
+HRESULT TaskDialogs::show(const TASKDIALOGCONFIG& config, int* button, int* radio) const
+{
+    return show_ ? show_(&config, button, radio, nullptr) : E_NOTIMPL;
+}

@@ -77,3 +77,18 @@ private:
     decltype(&DefSubclassProc) callNext_;
     decltype(&RemoveWindowSubclass) remove_;
 };
+
+// Common controls' task dialog (version 6 only). show() fails with
+// E_NOTIMPL while the library or the function is missing.
+class TaskDialogs {
+public:
+    TaskDialogs();
+    TaskDialogs(const TaskDialogs&) = delete;
+    TaskDialogs& operator=(const TaskDialogs&) = delete;
+
+    HRESULT show(const TASKDIALOGCONFIG& config, int* button, int* radio) const;
+
+private:
+    SystemLibrary comctl32_;
+    decltype(&TaskDialogIndirect) show_;
+};

@@ -1,6 +1,6 @@
 #pragma once
-// The texts only the command line prints. "{name}", "{argument}", "{scope}"
-// and "{value}" are filled in where they are used.
+// The texts only the command line prints. "{name}", "{argument}", "{scope}",
+// "{value}", "{folder}", "{version}" and "{found}" are filled in where they are used.
 
 namespace strings {
 
@@ -25,11 +25,33 @@ inline constexpr wchar_t lineShowIncomplete[] = L"无法完整列出环境变量
 
 inline constexpr wchar_t lineShowPath[] = L"{scope} PATH：";
 
+inline constexpr wchar_t lineNothingFound[] = L"没有找到已安装的 JDK 或 JRE。";
+
+inline constexpr wchar_t lineJdkChosen[] = L"选用已安装的 JDK：{folder}";
+
+inline constexpr wchar_t lineNoMatchingJdk[] =
+    L"没有找到可配置的 JDK {version}（位于用户个人文件夹中的不算）。没有写入任何环境变量。已找到：{found}";
+
+inline constexpr wchar_t lineNewestJdk[] = L"（任意版本）";
+
+inline constexpr wchar_t lineFoundNone[] = L"无";
+
+inline constexpr wchar_t lineFoundSeparator[] = L"；";
+
+inline constexpr wchar_t lineFoundPerUser[] = L"（仅当前用户）";
+
 inline constexpr wchar_t usage[] =
     L"用法：\n"
     L"  zovrel-javaenv.exe --java-home <JDK目录> [--force] [--quiet]\n"
     L"      把 JAVA_HOME、JRE_HOME 和 PATH 写入系统环境变量（需要管理员权限），不显示窗口。\n"
     L"      --force  JDK目录检查不通过时仍然写入；--quiet  不输出任何内容。\n"
+    L"  zovrel-javaenv.exe --jdk <主版本号>|newest [--force] [--quiet]\n"
+    L"      在已安装的 JDK 中选出该主版本号（newest：任意版本）最新的一个，像 --java-home 一样配置它；\n"
+    L"      位于用户个人文件夹中的 JDK 不算。\n"
+    L"  zovrel-javaenv.exe --list\n"
+    L"      列出找到的每个 JDK 和 JRE，最新的在前，每行一个，各列以制表符分隔：\n"
+    L"      版本  厂商  架构(x64/x86/arm64)  JDK或JRE  user(仅当前用户)  目录  JAVA_HOME(machine/user)\n"
+    L"      未知或没有的值写作 -。\n"
     L"  zovrel-javaenv.exe --show\n"
     L"      显示系统和用户的 JAVA_HOME、JRE_HOME、PATH，以及新打开的命令行窗口会运行哪个 java.exe。\n"
     L"  zovrel-javaenv.exe --help\n"
@@ -38,6 +60,7 @@ inline constexpr wchar_t usage[] =
     L"退出代码：0 全部写入，新打开的命令行窗口运行 JAVA_HOME 中的 java.exe；1 用法或输入错误；\n"
     L"  2 没有写入任何变量（需要管理员权限）；3 Windows 脚本宿主的 WScript.Shell 对象不可用；\n"
     L"  4 只写入了部分变量，或读回的值与写入的不同；5 JDK目录检查不通过（未使用 --force）；\n"
-    L"  6 全部写入，但新打开的命令行窗口会运行别的 java 或找不到 java；8 PATH 将超过 32767 个字符。";
+    L"  6 全部写入，但新打开的命令行窗口会运行别的 java 或找不到 java；7 --jdk 没有找到符合的 JDK；\n"
+    L"  8 PATH 将超过 32767 个字符。";
 
 }  // namespace strings

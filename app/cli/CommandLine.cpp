@@ -20,16 +20,47 @@ CommandLineOptions usageError(const std::wstring& argument)
     return options;
 }
 
-// --force and --quiet belong to --java-home; --show and --help stand alone.
-CommandLineOptions checkedCombination(CommandLineOptions options, bool sawShow, bool sawHelp, bool sawJavaHome)
+// "newest" is 0; a feature version is a number from 1 to 999.
+bool readJdkVersion(const std::wstring& text, unsigned& major)
 {
-    const int modes = (sawShow ? 1 : 0) + (sawHelp ? 1 : 0) + (sawJavaHome ? 1 : 0);
-    if (modes > 1) return usageError(sawJavaHome ? option::javaHome : option::help);
-    if (!sawJavaHome && options.force) return usageError(option::force);
-    if (!sawJavaHome && options.quiet) return usageError(option::quiet);
-    if (sawShow) options.mode = CommandMode::show;
-    if (sawHelp) options.mode = CommandMode::help;
-    if (sawJavaHome) options.mode = CommandMode::configure;
+    if (text == option::newestJdk) {
+        major = 0;
+        return true;
+    }
+    if (text.empty() || text.size() > 3 || text[0] == L'0') return false;
+    major = 0;
+    for (wchar_t c : text) {
+        if (c < L'0' || c > L'9') return false;
+        major = major * 10 + (c - L'0');
+    }
+    return true;
+}
+
+struct SeenModes {
+    bool show = false;
+    bool help = false;
+    bool list = false;
+    bool javaHome = false;
+    bool jdk = false;
+};
+
+// --force and --quiet belong to --java-home and --jdk; --show, --list and
+// --help stand alone.
+CommandLineOptions checkedCombination(CommandLineOptions options, const SeenModes& seen)
+{
+    const int modes = seen.show + seen.help + seen.list + seen.javaHome + seen.jdk;
+    if (modes > 1) {
+        return usageError(seen.javaHome ? option::javaHome : seen.jdk ? option::jdk : seen.list ? option::list
+                                                                                                 : option::help);
+    }
+    const bool configures = seen.javaHome || seen.jdk;
+    if (!configures && options.force) return usageError(option::force);
+    if (!configures && options.quiet) return usageError(option::quiet);
+    if (seen.show) options.mode = CommandMode::show;
+    if (seen.help) options.mode = CommandMode::help;
+    if (seen.list) options.mode = CommandMode::list;
+    if (seen.javaHome) options.mode = CommandMode::configure;
+    if (seen.jdk) options.mode = CommandMode::configureFound;
     return options;
 }
 
@@ -38,31 +69,34 @@ CommandLineOptions checkedCombination(CommandLineOptions options, bool sawShow, 
 CommandLineOptions parseCommandLine(const std::vector<std::wstring>& arguments)
 {
     CommandLineOptions options;
-    bool sawShow = false;
-    bool sawHelp = false;
-    bool sawJavaHome = false;
+    SeenModes seen;
     for (size_t index = 0; index < arguments.size(); ++index) {
         const std::wstring& argument = arguments[index];
+        // A following option means the value was left out.
+        const bool valueFollows = index + 1 < arguments.size() && !isOption(arguments[index + 1]);
         if (argument == option::javaHome) {
-            // A following option means the folder was left out.
-            if (sawJavaHome || index + 1 == arguments.size() || isOption(arguments[index + 1])) {
-                return usageError(argument);
-            }
-            sawJavaHome = true;
+            if (seen.javaHome || !valueFollows) return usageError(argument);
+            seen.javaHome = true;
             options.javaHome = arguments[++index];
+        } else if (argument == option::jdk) {
+            if (seen.jdk || !valueFollows) return usageError(argument);
+            if (!readJdkVersion(arguments[++index], options.jdkMajor)) return usageError(arguments[index]);
+            seen.jdk = true;
         } else if (argument == option::force) {
             options.force = true;
         } else if (argument == option::quiet) {
             options.quiet = true;
         } else if (argument == option::show) {
-            sawShow = true;
+            seen.show = true;
         } else if (argument == option::help) {
-            sawHelp = true;
+            seen.help = true;
+        } else if (argument == option::list) {
+            seen.list = true;
         } else {
             return usageError(argument);
         }
     }
-    return checkedCombination(options, sawShow, sawHelp, sawJavaHome);
+    return checkedCombination(options, seen);
 }
 
 std::vector<std::wstring> processArguments()

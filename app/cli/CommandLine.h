@@ -4,6 +4,8 @@
 // where the output goes.
 //
 //   zovrel-javaenv.exe --java-home <folder> [--force] [--quiet]
+//   zovrel-javaenv.exe --jdk <major>|newest [--force] [--quiet]
+//   zovrel-javaenv.exe --list
 //   zovrel-javaenv.exe --show
 //   zovrel-javaenv.exe --help
 
@@ -16,6 +18,9 @@ enum class CommandMode {
     // No argument at all: the window, as always.
     window,
     configure,
+    // Configure the first eligible installed JDK of a version.
+    configureFound,
+    list,
     show,
     help,
     // An unknown option, a missing value or options that do not go together.
@@ -25,6 +30,8 @@ enum class CommandMode {
 struct CommandLineOptions {
     CommandMode mode = CommandMode::window;
     std::wstring javaHome;
+    // For configureFound: the feature version asked for, 0 for the newest.
+    unsigned jdkMajor = 0;
     // Configure even when the folder check fails.
     bool force = false;
     // Print nothing and show no box; only the exit code tells.

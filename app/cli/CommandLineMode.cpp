@@ -3,6 +3,7 @@
 #include "CliTexts.h"
 #include "CommandOutput.h"
 #include "ConfigureFlow.h"
+#include "JdkDiscovery.h"
 #include "Messages.h"
 #include "Texts.h"
 #include "SystemHelper.h"
@@ -22,7 +23,10 @@ constexpr bool userScope = true;
 UINT iconFor(int exitCode)
 {
     if (exitCode == exitcode::allWritten) return 0;
-    if (exitCode == exitcode::usageOrInput || exitCode == exitcode::folderCheckFailed) return MB_ICONWARNING;
+    if (exitCode == exitcode::usageOrInput || exitCode == exitcode::folderCheckFailed ||
+        exitCode == exitcode::noMatchingJdk) {
+        return MB_ICONWARNING;
+    }
     return MB_ICONERROR;
 }
 
@@ -107,6 +111,72 @@ int configure(const CommandLineOptions& options)
     return finished(output, runConfiguration(options.javaHome, conversation));
 }
 
+std::wstring orDash(const std::wstring& value)
+{
+    return value.empty() ? L"-" : value;
+}
+
+const wchar_t* kindName(JavaKind kind)
+{
+    return kind == JavaKind::jdk ? L"JDK" : L"JRE";
+}
+
+std::wstring javaHomeMark(unsigned sources)
+{
+    const bool machine = sources & javasource::machineJavaHome;
+    const bool user = sources & javasource::userJavaHome;
+    if (machine && user) return L"machine,user";
+    return machine ? L"machine" : user ? L"user" : L"-";
+}
+
+// The columns are documented in the usage text and the README; scripts
+// split on the tabs, so their order never changes.
+std::wstring listLine(const JavaHome& home)
+{
+    const std::wstring arch = home.release.arch == JavaArch::unknown ? L"-" : archName(home.release.arch);
+    return orDash(home.release.version) + L'\t' + orDash(home.release.vendor) + L'\t' + arch + L'\t' +
+           kindName(home.kind) + L'\t' + (home.perUser ? L"user" : L"-") + L'\t' + home.folder + L'\t' +
+           javaHomeMark(home.sources);
+}
+
+int list()
+{
+    CommandOutput output(false);
+    const std::vector<JavaHome> homes = discoverJavaHomes(machineSources());
+    if (homes.empty()) output.writeLine(strings::lineNothingFound);
+    for (const JavaHome& home : homes) output.writeLine(listLine(home));
+    return finished(output, exitcode::allWritten);
+}
+
+std::wstring foundSummary(const std::vector<JavaHome>& homes)
+{
+    std::wstring summary;
+    for (const JavaHome& home : homes) {
+        if (!summary.empty()) summary += strings::lineFoundSeparator;
+        summary += orDash(home.release.version) + L' ' + kindName(home.kind) + L' ' + home.folder;
+        if (home.perUser) summary += strings::lineFoundPerUser;
+    }
+    return summary.empty() ? strings::lineFoundNone : summary;
+}
+
+// The command line configures the machine scope only, which a per-user
+// home does not suit.
+int configureFound(const CommandLineOptions& options)
+{
+    CommandOutput output(options.quiet);
+    const std::vector<JavaHome> homes = discoverJavaHomes(machineSources());
+    const JavaHome* chosen = firstEligibleJdk(homes, options.jdkMajor, false);
+    if (!chosen) {
+        const std::wstring version = options.jdkMajor ? decimalText(options.jdkMajor) : strings::lineNewestJdk;
+        output.writeLine(filledIn(filledIn(strings::lineNoMatchingJdk, L"{version}", version), L"{found}",
+                                  foundSummary(homes)));
+        return finished(output, exitcode::noMatchingJdk);
+    }
+    output.writeLine(filledIn(strings::lineJdkChosen, L"{folder}", chosen->folder));
+    CommandLineConversation conversation(output, options.force);
+    return finished(output, runConfiguration(chosen->folder, conversation));
+}
+
 bool hasName(const Text& entry, const char* name)
 {
     const size_t length = std::char_traits<char>::length(name);
@@ -181,6 +251,10 @@ int runCommandLine(const CommandLineOptions& options)
     switch (options.mode) {
     case CommandMode::configure:
         return configure(options);
+    case CommandMode::configureFound:
+        return configureFound(options);
+    case CommandMode::list:
+        return list();
     case CommandMode::show:
         return show();
     case CommandMode::help:

@@ -9,6 +9,8 @@
 namespace exitcode {
 inline constexpr int allWritten = 0;
 inline constexpr int usageOrInput = 1;
+// --jdk found no JDK of the version asked for. Nothing written.
+inline constexpr int noMatchingJdk = 7;
 inline constexpr int nothingWritten = 2;
 inline constexpr int shellUnavailable = 3;
 inline constexpr int partlyWritten = 4;
@@ -25,6 +27,9 @@ inline constexpr wchar_t force[] = L"--force";
 inline constexpr wchar_t quiet[] = L"--quiet";
 inline constexpr wchar_t show[] = L"--show";
 inline constexpr wchar_t help[] = L"--help";
+inline constexpr wchar_t list[] = L"--list";
+inline constexpr wchar_t jdk[] = L"--jdk";
+inline constexpr wchar_t newestJdk[] = L"newest";
 }  // namespace option
 
 // The arguments for our own executable that repeat a configuration with no

@@ -2,6 +2,9 @@
 #include "ConfigureFlow.h"
 #include "ElevatedRun.h"
 #include "Elevation.h"
+#include "FolderInput.h"
+#include "JdkChooser.h"
+#include "JdkDiscovery.h"
 #include "MainWindow.h"
 #include "Messages.h"
 #include "Texts.h"
@@ -9,6 +12,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -111,10 +115,39 @@ private:
     MainWindow& window_;
 };
 
+// The chosen home goes into the box, so what is configured is what the box shows.
+std::optional<std::wstring> chooseAndShow(MainWindow& window, const std::vector<JavaHome>& homes)
+{
+    std::optional<std::wstring> chosen = chooseJavaHome(window.handle(), homes);
+    if (chosen) window.setEditTextWide(*chosen);
+    return chosen;
+}
+
+// An empty box is answered with the homes found on the machine, a folder
+// without bin\java.exe that holds homes one level down (C:\Program Files\Java)
+// with those homes; anything else goes to the configuration as typed.
+// Nothing when the user cancelled or nothing was found.
+std::optional<std::wstring> folderToConfigure(MainWindow& window)
+{
+    const std::wstring typed = window.getEditTextWide();
+    if (isBlank(typed)) {
+        const std::vector<JavaHome> found = discoverJavaHomes(machineSources());
+        if (!found.empty()) return chooseAndShow(window, found);
+        showMessage(strings::noJdkFound, MB_OK | MB_ICONWARNING);
+        return std::nullopt;
+    }
+    if (checkJdkFolder(typed).state != JdkFolderState::noJavaExe) return typed;
+    const std::vector<JavaHome> below = javaHomesBelow(typed, machineSources());
+    if (below.empty()) return typed;
+    return chooseAndShow(window, below);
+}
+
 }  // namespace
 
 void onConfigureClicked(MainWindow& window)
 {
+    const std::optional<std::wstring> folder = folderToConfigure(window);
+    if (!folder) return;
     WindowConversation conversation(window);
-    runConfiguration(window.getEditTextWide(), conversation);
+    runConfiguration(*folder, conversation);
 }

@@ -26,6 +26,23 @@ inline constexpr wchar_t jdkProposeHome[] =
     L"要改为配置JDK的安装目录“{home}”吗？\n\n"
     L"是：改用该目录；否：仍按输入的路径配置；取消：不写入任何环境变量。";
 
+inline constexpr wchar_t chooserTitle[] = L"选择JDK";
+
+inline constexpr wchar_t chooserInstruction[] = L"请选择要配置的JDK：";
+
+inline constexpr wchar_t chooserContent[] =
+    L"在本机找到了以下 JDK 和 JRE，最新的在前。确定：配置所选的目录；取消：不写入任何环境变量。";
+
+inline constexpr wchar_t chooserUnknown[] = L"未知";
+
+inline constexpr wchar_t chooserPerUser[] = L"（仅当前用户可用）";
+
+inline constexpr wchar_t noJdkFound[] =
+    L"没有在本机找到已安装的JDK。\n\n"
+    L"请先安装JDK（例如 Eclipse Temurin、Oracle JDK 或 Microsoft Build of OpenJDK），"
+    L"再点击“一键配置java环境”；或点击“打开文件夹”选择JDK的安装目录"
+    L"（例如 C:\\Program Files\\Java\\jdk-17）。没有写入任何环境变量。";
+
 inline constexpr wchar_t jdkWarningChoice[] = L"\n\n确定：仍按输入的路径配置；取消：不写入任何环境变量。";
 
 inline constexpr wchar_t elevationQuestion[] = L"\n\n要以管理员身份再试一次吗？";

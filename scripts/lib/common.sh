@@ -17,6 +17,7 @@ as_root() {
 ensure_packages() {
     local wanted=(
         /usr/bin/i686-w64-mingw32-g++-posix:g++-mingw-w64-i686
+        /usr/bin/i686-w64-mingw32-g++-win32:g++-mingw-w64-i686-win32
         /usr/bin/cmake:cmake
         /usr/src/googletest/CMakeLists.txt:googletest
         /usr/bin/wine:wine

@@ -21,6 +21,8 @@ CLICK_GOAL_MS = 100.0
 PEAK_RATIO_GOAL = 1.5
 LISTING_RATIO_GOAL = 12.0
 LISTING_SIZES = (100, 1000, 10000)
+DISCOVERY_GOAL_MS = 50.0
+DISCOVERY_RATIO_GOAL = 12.0
 
 
 def read_samples(path):
@@ -123,6 +125,17 @@ def add_listing(table, samples):
               f"<= {LISTING_RATIO_GOAL:.0f}", None if value is None else value <= LISTING_RATIO_GOAL)
 
 
+def add_discovery(table, samples):
+    five, calls = median(samples, "discover_5_ms")
+    table.add(f"JDK discovery, 5 homes (median of {calls})", ms(five))
+    fifty, calls = median(samples, "discover_50_ms")
+    table.add(f"JDK discovery, 50 homes (median of {calls})", ms(fifty), f"<= {DISCOVERY_GOAL_MS:.0f} ms",
+              None if fifty is None else fifty <= DISCOVERY_GOAL_MS)
+    value = ratio(fifty, five)
+    table.add("JDK discovery, 50 / 5", "n/a" if value is None else f"{value:.2f}",
+              f"<= {DISCOVERY_RATIO_GOAL:.0f}", None if value is None else value <= DISCOVERY_RATIO_GOAL)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)
@@ -138,6 +151,7 @@ def main():
     add_ratio_rows(table, samples, "peak working set", "peak_tool_bytes", "peak_baseline_bytes",
                    PEAK_RATIO_GOAL, mib)
     add_listing(table, samples)
+    add_discovery(table, samples)
     table.print()
     print("imported DLLs: " + " ".join(dll.removesuffix(".dll").removesuffix(".DLL") for dll in dlls))
     for failure in failures:

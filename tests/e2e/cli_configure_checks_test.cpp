@@ -115,8 +115,11 @@ const FolderCase folderCases[] = {
      L"{root}\\nothing", L"{root}\\nothing"},
     {"missing folder, Cancel writes nothing", L"{root}\\nothing", L"文件夹“{root}\\nothing”不存在。",
      {IDOK, IDCANCEL}, IDCANCEL, nullptr, L"{root}\\nothing"},
-    {"folder without bin\\java.exe, Cancel", L"{root}", L"文件夹“{root}”中没有 bin\\java.exe，它不是JDK的安装目录。",
-     {IDOK, IDCANCEL}, IDCANCEL, nullptr, L"{root}"},
+    // A folder that holds Java homes one level down gets the chooser instead
+    // (chooser_test.cpp); this one holds none.
+    {"folder without bin\\java.exe, Cancel", L"C:\\windows\\Fonts",
+     L"文件夹“C:\\windows\\Fonts”中没有 bin\\java.exe，它不是JDK的安装目录。", {IDOK, IDCANCEL}, IDCANCEL, nullptr,
+     L"C:\\windows\\Fonts"},
 };
 
 class FolderCheck : public ButtonConfigure, public testing::WithParamInterface<FolderCase> {};

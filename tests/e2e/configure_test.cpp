@@ -272,8 +272,9 @@ TEST_P(ConfigureInputTest, WarnsAndWritesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ConfigureInputTest,
-    ::testing::Values(InputCase{"empty box", L"", L"请先选择JDK的安装目录"},
-                      InputCase{"blanks only", L"  \t ", L"请先选择JDK的安装目录"},
+    // With no JDK installed in the test prefix, an empty box has nothing to choose from.
+    ::testing::Values(InputCase{"empty box", L"", L"没有在本机找到已安装的JDK"},
+                      InputCase{"blanks only", L"  \t ", L"没有在本机找到已安装的JDK"},
                       InputCase{"a folder with a semicolon", L"C:\\a;b\\jdk", L"分号"},
                       InputCase{"a folder with a reference", L"C:\\%USERNAME%\\jdk", L"百分号"}));
 

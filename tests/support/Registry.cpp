@@ -159,4 +159,20 @@ SavedVariable::~SavedVariable()
     writeRaw(where_, name_, type_, bytes_.data(), static_cast<DWORD>(bytes_.size()));
 }
 
+TemporaryKey::TemporaryKey(HKEY root, std::wstring subKey) : root_(root), subKey_(std::move(subKey))
+{
+    RegDeleteTreeW(root_, subKey_.c_str());
+}
+
+TemporaryKey::~TemporaryKey()
+{
+    RegDeleteTreeW(root_, subKey_.c_str());
+}
+
+LONG TemporaryKey::writeString(const std::wstring& relative, const std::wstring& name, const std::wstring& value) const
+{
+    const std::wstring path = relative.empty() ? subKey_ : subKey_ + L"\\" + relative;
+    return writeValue({root_, path.c_str()}, name, {REG_SZ, value});
+}
+
 }  // namespace testsupport

@@ -69,4 +69,23 @@ private:
     std::vector<BYTE> bytes_;
 };
 
+// A key made for one test and deleted with everything below it when the
+// owner goes out of scope, so fixtures never outlive their test.
+class TemporaryKey {
+public:
+    TemporaryKey(HKEY root, std::wstring subKey);
+    TemporaryKey(const TemporaryKey&) = delete;
+    TemporaryKey& operator=(const TemporaryKey&) = delete;
+    ~TemporaryKey();
+
+    HKEY root() const { return root_; }
+    const std::wstring& subKey() const { return subKey_; }
+    // Writes a REG_SZ value into `relative` below this key, making it.
+    LONG writeString(const std::wstring& relative, const std::wstring& name, const std::wstring& value) const;
+
+private:
+    HKEY root_;
+    std::wstring subKey_;
+};
+
 }  // namespace testsupport

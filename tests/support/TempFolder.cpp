@@ -38,7 +38,10 @@ void removeTree(const std::wstring& path)
             const std::wstring name = entry.cFileName;
             if (name == L"." || name == L"..") continue;
             const std::wstring child = path + L"\\" + name;
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            // A junction goes by itself: what it points at is not ours.
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+                RemoveDirectoryW(child.c_str());
+            } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 removeTree(child);
             } else {
                 SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -56,9 +59,10 @@ bool pathExists(const std::wstring& path)
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-TempFolder::TempFolder(const std::wstring& prefix)
+TempFolder::TempFolder(const std::wstring& prefix) : TempFolder(tempRoot(), prefix) {}
+
+TempFolder::TempFolder(const std::wstring& root, const std::wstring& prefix)
 {
-    const std::wstring root = tempRoot();
     // The process id and a counter keep parallel test processes apart.
     static unsigned serial = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {

@@ -11,6 +11,9 @@ class TempFolder {
 public:
     // Makes a new, empty folder whose name starts with `prefix`.
     explicit TempFolder(const std::wstring& prefix = L"zovrel test");
+    // The same inside `parent` instead of %TEMP%: a folder outside every
+    // user profile, as a machine-wide install has it.
+    TempFolder(const std::wstring& parent, const std::wstring& prefix);
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     ~TempFolder();

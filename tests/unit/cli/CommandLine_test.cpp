@@ -68,6 +68,48 @@ TEST_P(CommandLineParsing, ReadsTheOptions)
 
 INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineParsing, testing::ValuesIn(parseCases));
 
+struct JdkOptionCase {
+    const char* label;
+    std::vector<std::wstring> arguments;
+    CommandMode mode;
+    unsigned jdkMajor;
+    const wchar_t* offending;
+};
+
+std::ostream& operator<<(std::ostream& out, const JdkOptionCase& c)
+{
+    return out << c.label;
+}
+
+const JdkOptionCase jdkOptionCases[] = {
+    {"list", {L"--list"}, CommandMode::list, 0, L""},
+    {"a feature version", {L"--jdk", L"17"}, CommandMode::configureFound, 17, L""},
+    {"newest, forced and quiet", {L"--quiet", L"--jdk", L"newest", L"--force"}, CommandMode::configureFound, 0, L""},
+    {"version 8", {L"--jdk", L"8"}, CommandMode::configureFound, 8, L""},
+    {"old version spelling", {L"--jdk", L"1.8"}, CommandMode::usageError, 0, L"1.8"},
+    {"not a number", {L"--jdk", L"latest"}, CommandMode::usageError, 0, L"latest"},
+    {"zero", {L"--jdk", L"0"}, CommandMode::usageError, 0, L"0"},
+    {"version missing", {L"--jdk"}, CommandMode::usageError, 0, L"--jdk"},
+    {"version missing before an option", {L"--jdk", L"--quiet"}, CommandMode::usageError, 0, L"--jdk"},
+    {"jdk and a folder together", {L"--jdk", L"17", L"--java-home", L"C:\\jdk"}, CommandMode::usageError, 0,
+     L"--java-home"},
+    {"list and jdk together", {L"--list", L"--jdk", L"17"}, CommandMode::usageError, 0, L"--jdk"},
+    {"quiet with list", {L"--list", L"--quiet"}, CommandMode::usageError, 0, L"--quiet"},
+};
+
+class JdkOptionParsing : public testing::TestWithParam<JdkOptionCase> {};
+
+TEST_P(JdkOptionParsing, ReadsTheOptions)
+{
+    const JdkOptionCase& c = GetParam();
+    const CommandLineOptions options = parseCommandLine(c.arguments);
+    EXPECT_EQ(options.mode, c.mode);
+    EXPECT_EQ(options.jdkMajor, c.jdkMajor);
+    EXPECT_EQ(options.offendingArgument, c.offending);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, JdkOptionParsing, testing::ValuesIn(jdkOptionCases));
+
 // What CommandLineToArgvW makes of a command line, without the program name.
 std::vector<std::wstring> splitArguments(const std::wstring& arguments)
 {

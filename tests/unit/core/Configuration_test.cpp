@@ -25,6 +25,13 @@ const std::wstring windowsPath = L"%SystemRoot%\\system32;%SystemRoot%;%SystemRo
 // Keeps the three machine variables as they were found, whatever a test does.
 class MachineConfiguration : public testing::Test {
 protected:
+    // Every test starts from a machine without Java variables.
+    void SetUp() override
+    {
+        testsupport::deleteValue(systemEnvironment, L"JAVA_HOME");
+        testsupport::deleteValue(systemEnvironment, L"JRE_HOME");
+    }
+
     std::optional<StoredValue> stored(const wchar_t* name) const { return readValue(systemEnvironment, name); }
 
     void setPath(const std::wstring& value, DWORD type = REG_EXPAND_SZ)
