@@ -4,6 +4,18 @@
 
 namespace strings {
 
+inline constexpr wchar_t lineScopeMachine[] = L"系统环境变量：";
+
+inline constexpr wchar_t lineScopeUser[] = L"当前用户的环境变量：";
+
+inline constexpr wchar_t lineRestored[] = L"{name}：已恢复为 {value}";
+
+inline constexpr wchar_t lineChangedSince[] = L"{name}：配置之后又被修改过，保持不变。";
+
+inline constexpr wchar_t lineNotRestored[] = L"{name}：未恢复。";
+
+inline constexpr wchar_t lineNothingToUndo[] = L"没有可以撤销的配置。";
+
 inline constexpr wchar_t lineWritten[] = L"{name}：{old} -> {new}";
 
 inline constexpr wchar_t lineUpToDate[] = L"{name}：已是要写入的值，未修改。";
@@ -42,16 +54,21 @@ inline constexpr wchar_t lineFoundPerUser[] = L"（仅当前用户）";
 
 inline constexpr wchar_t usage[] =
     L"用法：\n"
-    L"  zovrel-javaenv.exe --java-home <JDK目录> [--force] [--quiet]\n"
+    L"  zovrel-javaenv.exe --java-home <JDK目录> [--user | --java-first] [--force] [--quiet]\n"
     L"      把 JAVA_HOME、JRE_HOME 和 PATH 写入系统环境变量（需要管理员权限），不显示窗口。\n"
+    L"      --user  写入当前用户的环境变量（不需要管理员权限；系统变量 PATH 中的 Java 仍然优先）；\n"
+    L"      --java-first  把 %JAVA_HOME%\\bin 和 %JRE_HOME%\\bin 移到系统变量 PATH 中第一个含有别的 java 的条目之前；\n"
     L"      --force  JDK目录检查不通过时仍然写入；--quiet  不输出任何内容。\n"
-    L"  zovrel-javaenv.exe --jdk <主版本号>|newest [--force] [--quiet]\n"
+    L"  zovrel-javaenv.exe --jdk <主版本号>|newest [--user | --java-first] [--force] [--quiet]\n"
     L"      在已安装的 JDK 中选出该主版本号（newest：任意版本）最新的一个，像 --java-home 一样配置它；\n"
     L"      位于用户个人文件夹中的 JDK 不算。\n"
     L"  zovrel-javaenv.exe --list\n"
     L"      列出找到的每个 JDK 和 JRE，最新的在前，每行一个，各列以制表符分隔：\n"
     L"      版本  厂商  架构(x64/x86/arm64)  JDK或JRE  user(仅当前用户)  目录  JAVA_HOME(machine/user)\n"
     L"      未知或没有的值写作 -。\n"
+    L"  zovrel-javaenv.exe --undo [--user] [--quiet]\n"
+    L"      撤销上一次配置：把它修改过、之后没有再变的变量恢复原样（记录保存在\n"
+    L"      HKLM 或 HKCU 的 Software\\Zovrel\\JavaEnv 中）。\n"
     L"  zovrel-javaenv.exe --show\n"
     L"      显示系统和用户的 JAVA_HOME、JRE_HOME、PATH，以及新打开的命令行窗口会运行哪个 java.exe。\n"
     L"  zovrel-javaenv.exe --help\n"
@@ -61,6 +78,6 @@ inline constexpr wchar_t usage[] =
     L"  2 没有写入任何变量（需要管理员权限）；3 Windows 脚本宿主的 WScript.Shell 对象不可用；\n"
     L"  4 只写入了部分变量，或读回的值与写入的不同；5 JDK目录检查不通过（未使用 --force）；\n"
     L"  6 全部写入，但新打开的命令行窗口会运行别的 java 或找不到 java；7 --jdk 没有找到符合的 JDK；\n"
-    L"  8 PATH 将超过 32767 个字符。";
+    L"  8 PATH 将超过 32767 个字符；9 没有可以撤销的配置。";
 
 }  // namespace strings

@@ -42,25 +42,35 @@ struct SeenModes {
     bool list = false;
     bool javaHome = false;
     bool jdk = false;
+    bool undo = false;
 };
 
-// --force and --quiet belong to --java-home and --jdk; --show, --list and
-// --help stand alone.
+// --force and --java-first belong to --java-home and --jdk, --user to those
+// and --undo, --quiet to all three; --show, --list and --help stand alone. A
+// user PATH entry cannot come before a machine one, so --user and
+// --java-first exclude each other.
 CommandLineOptions checkedCombination(CommandLineOptions options, const SeenModes& seen)
 {
-    const int modes = seen.show + seen.help + seen.list + seen.javaHome + seen.jdk;
+    const int modes = seen.show + seen.help + seen.list + seen.javaHome + seen.jdk + seen.undo;
     if (modes > 1) {
-        return usageError(seen.javaHome ? option::javaHome : seen.jdk ? option::jdk : seen.list ? option::list
-                                                                                                 : option::help);
+        return usageError(seen.javaHome ? option::javaHome
+                          : seen.jdk    ? option::jdk
+                          : seen.undo   ? option::undo
+                          : seen.list   ? option::list
+                                        : option::help);
     }
     const bool configures = seen.javaHome || seen.jdk;
     if (!configures && options.force) return usageError(option::force);
-    if (!configures && options.quiet) return usageError(option::quiet);
+    if (!configures && options.javaFirst) return usageError(option::javaFirst);
+    if (!configures && !seen.undo && options.user) return usageError(option::user);
+    if (!configures && !seen.undo && options.quiet) return usageError(option::quiet);
+    if (options.user && options.javaFirst) return usageError(option::javaFirst);
     if (seen.show) options.mode = CommandMode::show;
     if (seen.help) options.mode = CommandMode::help;
     if (seen.list) options.mode = CommandMode::list;
     if (seen.javaHome) options.mode = CommandMode::configure;
     if (seen.jdk) options.mode = CommandMode::configureFound;
+    if (seen.undo) options.mode = CommandMode::undo;
     return options;
 }
 
@@ -86,6 +96,12 @@ CommandLineOptions parseCommandLine(const std::vector<std::wstring>& arguments)
             options.force = true;
         } else if (argument == option::quiet) {
             options.quiet = true;
+        } else if (argument == option::user) {
+            options.user = true;
+        } else if (argument == option::javaFirst) {
+            options.javaFirst = true;
+        } else if (argument == option::undo) {
+            seen.undo = true;
         } else if (argument == option::show) {
             seen.show = true;
         } else if (argument == option::help) {

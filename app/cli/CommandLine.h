@@ -3,9 +3,10 @@
 // SCCM, a lab administrator's batch file): the options, the exit codes and
 // where the output goes.
 //
-//   zovrel-javaenv.exe --java-home <folder> [--force] [--quiet]
-//   zovrel-javaenv.exe --jdk <major>|newest [--force] [--quiet]
+//   zovrel-javaenv.exe --java-home <folder> [--user | --java-first] [--force] [--quiet]
+//   zovrel-javaenv.exe --jdk <major>|newest [--user | --java-first] [--force] [--quiet]
 //   zovrel-javaenv.exe --list
+//   zovrel-javaenv.exe --undo [--user] [--quiet]
 //   zovrel-javaenv.exe --show
 //   zovrel-javaenv.exe --help
 
@@ -21,6 +22,7 @@ enum class CommandMode {
     // Configure the first eligible installed JDK of a version.
     configureFound,
     list,
+    undo,
     show,
     help,
     // An unknown option, a missing value or options that do not go together.
@@ -36,6 +38,10 @@ struct CommandLineOptions {
     bool force = false;
     // Print nothing and show no box; only the exit code tells.
     bool quiet = false;
+    // The current user's environment instead of the machine's; never elevates.
+    bool user = false;
+    // Put the Java entries before the first machine PATH entry that holds another java.
+    bool javaFirst = false;
     // For usageError: the argument that was wrong.
     std::wstring offendingArgument;
 };

@@ -6,6 +6,7 @@
 #include "JdkDiscovery.h"
 #include "Messages.h"
 #include "Texts.h"
+#include "UndoRecord.h"
 #include "SystemHelper.h"
 #include "TextConversion.h"
 
@@ -18,7 +19,6 @@ namespace {
 
 constexpr bool machineScope = false;
 constexpr bool userScope = true;
-
 
 UINT iconFor(int exitCode)
 {
@@ -44,6 +44,16 @@ void writeLines(CommandOutput& output, const std::wstring& text)
         output.writeLine(text.substr(start, end - start));
         start = end + 1;
     }
+}
+
+EnvironmentScope scopeOf(const CommandLineOptions& options)
+{
+    return options.user ? EnvironmentScope::user : EnvironmentScope::machine;
+}
+
+std::wstring scopeLine(EnvironmentScope scope)
+{
+    return scope == EnvironmentScope::user ? strings::lineScopeUser : strings::lineScopeMachine;
 }
 
 std::wstring variableLine(const VariableOutcome& variable)
@@ -91,8 +101,16 @@ public:
 
     ElevatedRun runElevated(const std::wstring&) override { return ElevatedRun(); }
 
-    void reportOutcome(const ConfigurationOutcome& outcome, const std::optional<ConsoleJavaVerdict>& verdict) override
+    // --java-first asks for it beforehand.
+    JavaFirstAnswer offerJavaFirst(const ConfigurationOutcome&, const ConsoleJavaVerdict&) override
     {
+        return JavaFirstAnswer::notOffered;
+    }
+
+    void reportOutcome(const ConfigurationOutcome& outcome, const std::optional<ConsoleJavaVerdict>& verdict,
+                       EnvironmentScope scope) override
+    {
+        output_.writeLine(scopeLine(scope));
         for (const VariableOutcome* variable : outcome.variables()) output_.writeLine(variableLine(*variable));
         if (verdict) output_.writeLine(describeConsoleVerdict(*verdict));
     }
@@ -108,7 +126,54 @@ int configure(const CommandLineOptions& options)
 {
     CommandOutput output(options.quiet);
     CommandLineConversation conversation(output, options.force);
-    return finished(output, runConfiguration(options.javaHome, conversation));
+    return finished(output, runConfiguration({options.javaHome, scopeOf(options), options.javaFirst}, conversation));
+}
+
+std::wstring undoLine(const UndoneVariable& variable)
+{
+    switch (variable.result) {
+    case UndoResult::restored:
+        return filledIn(filledIn(strings::lineRestored, L"{name}", variable.name), L"{value}",
+                        variable.restored.present ? variable.restored.data : std::wstring(strings::notSet));
+    case UndoResult::changedSince:
+        return filledIn(strings::lineChangedSince, L"{name}", variable.name);
+    case UndoResult::failed:
+        break;
+    }
+    const bool refused = variable.error == ERROR_ACCESS_DENIED;
+    return filledIn(strings::lineNotRestored, L"{name}", variable.name) +
+           (refused ? std::wstring(strings::causeAccessDenied)
+                    : filledIn(strings::causeRegistryError, L"{code}", decimalText(static_cast<unsigned long>(variable.error))));
+}
+
+// 9 without a record; then as for a configuration: 2 nothing restored because
+// it was refused, 4 in part, 0 every variable restored.
+int undoExitCode(const UndoOutcome& outcome)
+{
+    if (!outcome.recordFound) return exitcode::nothingToUndo;
+    const auto& variables = outcome.variables;
+    const auto restored = [](const UndoneVariable& v) { return v.result == UndoResult::restored; };
+    if (std::all_of(variables.begin(), variables.end(), restored)) return exitcode::allWritten;
+    if (std::none_of(variables.begin(), variables.end(), restored)) {
+        const bool refused = std::any_of(variables.begin(), variables.end(),
+                                         [](const UndoneVariable& v) { return v.error == ERROR_ACCESS_DENIED; });
+        if (refused) return exitcode::nothingWritten;
+    }
+    return exitcode::partlyWritten;
+}
+
+int undo(const CommandLineOptions& options)
+{
+    CommandOutput output(options.quiet);
+    const EnvironmentScope scope = scopeOf(options);
+    const UndoOutcome outcome = undoLastConfiguration(scope);
+    if (!outcome.recordFound) {
+        output.writeLine(strings::lineNothingToUndo);
+        return finished(output, exitcode::nothingToUndo);
+    }
+    output.writeLine(scopeLine(scope));
+    for (const UndoneVariable& variable : outcome.variables) output.writeLine(undoLine(variable));
+    return finished(output, undoExitCode(outcome));
 }
 
 std::wstring orDash(const std::wstring& value)
@@ -159,13 +224,12 @@ std::wstring foundSummary(const std::vector<JavaHome>& homes)
     return summary.empty() ? strings::lineFoundNone : summary;
 }
 
-// The command line configures the machine scope only, which a per-user
-// home does not suit.
+// A per-user home suits only the user scope: other users cannot read it.
 int configureFound(const CommandLineOptions& options)
 {
     CommandOutput output(options.quiet);
     const std::vector<JavaHome> homes = discoverJavaHomes(machineSources());
-    const JavaHome* chosen = firstEligibleJdk(homes, options.jdkMajor, false);
+    const JavaHome* chosen = firstEligibleJdk(homes, options.jdkMajor, options.user);
     if (!chosen) {
         const std::wstring version = options.jdkMajor ? decimalText(options.jdkMajor) : strings::lineNewestJdk;
         output.writeLine(filledIn(filledIn(strings::lineNoMatchingJdk, L"{version}", version), L"{found}",
@@ -174,7 +238,7 @@ int configureFound(const CommandLineOptions& options)
     }
     output.writeLine(filledIn(strings::lineJdkChosen, L"{folder}", chosen->folder));
     CommandLineConversation conversation(output, options.force);
-    return finished(output, runConfiguration(chosen->folder, conversation));
+    return finished(output, runConfiguration({chosen->folder, scopeOf(options), options.javaFirst}, conversation));
 }
 
 bool hasName(const Text& entry, const char* name)
@@ -255,6 +319,8 @@ int runCommandLine(const CommandLineOptions& options)
         return configureFound(options);
     case CommandMode::list:
         return list();
+    case CommandMode::undo:
+        return undo(options);
     case CommandMode::show:
         return show();
     case CommandMode::help:

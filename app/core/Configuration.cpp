@@ -7,14 +7,18 @@
 #include "PathEntries.h"
 #include "ScopeConversation.h"
 #include "SystemHelper.h"
-#include "Unique.h"
+#include "UndoRecord.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
 
-constexpr bool machineScope = false;
+bool isUser(EnvironmentScope scope)
+{
+    return scope == EnvironmentScope::user;
+}
 
 bool shellObjectCanBeCreated()
 {
@@ -40,83 +44,130 @@ void fail(VariableOutcome& outcome, VariableState state, FailureCause cause, HRE
     outcome.error = error;
 }
 
-bool isUpToDate(const VariableOutcome& variable)
+StoredVariable plannedValue(const VariableOutcome& variable)
 {
-    return variable.before == StoredVariable{true, storedTypeFor(variable.planned), variable.planned};
+    return {true, storedTypeFor(variable.planned), variable.planned};
 }
 
-// Only the machine scope's own PATH, read through the shell object: the
-// process's PATH is expanded and holds the user's entries, and writing it
-// back would corrupt the machine PATH.
-void planPath(VariableOutcome& path)
+bool needsWrite(const VariableOutcome& variable)
 {
-    std::wstring oldPath;
-    const HRESULT readResult = readScopeVariable(machineScope, path.name, oldPath);
-    if (FAILED(readResult)) return fail(path, VariableState::notAttempted, causeOf(readResult, FailureCause::pathUnreadable), readResult);
-    if (oldPath.empty()) return fail(path, VariableState::notAttempted, FailureCause::pathEmpty, S_OK);
-    path.planned = withJavaEntries(oldPath);
+    return variable.cause == FailureCause::none && variable.before != plannedValue(variable);
 }
 
-EnvironmentSources withPlannedMachineValues(EnvironmentSources sources, const ConfigurationOutcome& outcome)
+EnvironmentSources withPlannedValues(EnvironmentSources sources, const ConfigurationOutcome& outcome,
+                                     EnvironmentScope scope)
 {
+    auto& values = isUser(scope) ? sources.user : sources.machine;
     for (const VariableOutcome* variable : outcome.variables()) {
         if (variable->cause != FailureCause::none) continue;
-        auto& machine = sources.machine;
-        machine.erase(std::remove_if(machine.begin(), machine.end(),
-                                     [variable](const EnvironmentValue& value) {
-                                         return CompareStringOrdinal(value.name.c_str(), -1, variable->name, -1,
-                                                                     TRUE) == CSTR_EQUAL;
-                                     }),
-                      machine.end());
-        machine.push_back({variable->name, variable->planned, storedTypeFor(variable->planned) == REG_EXPAND_SZ});
+        values.erase(std::remove_if(values.begin(), values.end(),
+                                    [variable](const EnvironmentValue& value) {
+                                        return CompareStringOrdinal(value.name.c_str(), -1, variable->name, -1,
+                                                                    TRUE) == CSTR_EQUAL;
+                                    }),
+                     values.end());
+        values.push_back({variable->name, variable->planned, storedTypeFor(variable->planned) == REG_EXPAND_SZ});
     }
     return sources;
 }
 
-size_t pathLengthIn(const ConfigurationOutcome& outcome)
+// Java first: the two entries go just before the first entry that holds
+// another java, not to the very front, since a JDK's bin holds klist.exe and
+// kinit.exe, which must not shadow Windows' own.
+std::wstring javaFirstPath(const std::wstring& oldPath, const ConfigurationOutcome& outcome, EnvironmentScope scope)
+{
+    ConfigurationOutcome withoutPath = outcome;
+    withoutPath.path.cause = FailureCause::pathEmpty;  // only the homes, for expanding the entries
+    const NewProcessEnvironment console(withPlannedValues(readEnvironmentSources(), withoutPath, scope));
+    return withJavaEntriesBefore(oldPath, [&console](const std::wstring& entry) {
+        return holdsJavaProgram(expandReferences(pathEntryFolder(entry), console), console);
+    });
+}
+
+// Only the scope's own PATH, read through the shell object: the process's
+// PATH is expanded and holds both scopes' entries, and writing it back would
+// corrupt the scope's PATH. A user scope without a PATH is normal: it gets
+// one holding just the Java entries.
+void planPath(ConfigurationOutcome& outcome, const ConfigurationRequest& request)
+{
+    VariableOutcome& path = outcome.path;
+    std::wstring oldPath;
+    const HRESULT readResult = readScopeVariable(isUser(request.scope), path.name, oldPath);
+    if (FAILED(readResult)) return fail(path, VariableState::notAttempted, causeOf(readResult, FailureCause::pathUnreadable), readResult);
+    if (oldPath.empty() && !isUser(request.scope)) return fail(path, VariableState::notAttempted, FailureCause::pathEmpty, S_OK);
+    path.planned = request.javaFirst ? javaFirstPath(oldPath, outcome, request.scope) : withJavaEntries(oldPath);
+}
+
+size_t pathLengthIn(const ConfigurationOutcome& outcome, EnvironmentScope scope)
 {
     if (outcome.path.cause != FailureCause::none) return 0;
-    const NewProcessEnvironment console(withPlannedMachineValues(readEnvironmentSources(), outcome));
+    const NewProcessEnvironment console(withPlannedValues(readEnvironmentSources(), outcome, scope));
     const size_t expanded = console.variable(L"PATH").value_or(std::wstring()).size();
     return std::max(outcome.path.planned.size(), expanded);
 }
 
-void write(VariableOutcome& variable)
+void write(VariableOutcome& variable, EnvironmentScope scope)
 {
     // Planned but not carried out: PATH could not be read or was empty.
     if (variable.cause != FailureCause::none) return;
-    if (isUpToDate(variable)) {
+    if (!needsWrite(variable)) {
         variable.state = VariableState::upToDate;
         return;
     }
-    const HRESULT result = writeScopeVariable(machineScope, variable.name, variable.planned);
+    const HRESULT result = writeScopeVariable(isUser(scope), variable.name, variable.planned);
     if (FAILED(result)) return fail(variable, VariableState::notWritten, causeOf(result, FailureCause::otherError), result);
     variable.state = VariableState::written;
-}
-
-LONG writeMachineValue(const wchar_t* name, DWORD type, const std::wstring& data)
-{
-    UniqueRegKey key;
-    LONG status = RegOpenKeyExW(HKEY_LOCAL_MACHINE, machineEnvironmentKey, 0, KEY_SET_VALUE, key.put());
-    if (status != ERROR_SUCCESS) return status;
-    const auto bytes = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));
-    return RegSetValueExW(key.get(), name, 0, type, reinterpret_cast<const BYTE*>(data.c_str()), bytes);
 }
 
 // What the registry holds afterwards is what counts. One repair is made: a
 // shell object that stored the right PATH as REG_SZ would leave every
 // reference in it unexpanded, so the type alone is set right.
-void readBack(VariableOutcome& variable)
+void readBack(VariableOutcome& variable, EnvironmentScope scope)
 {
     if (!variable.succeeded()) return;
-    const DWORD type = storedTypeFor(variable.planned);
-    StoredVariable stored = readMachineVariable(variable.name);
-    if (stored.present && stored.data == variable.planned && stored.type == REG_SZ && type == REG_EXPAND_SZ) {
-        writeMachineValue(variable.name, type, variable.planned);
-        stored = readMachineVariable(variable.name);
+    const StoredVariable planned = plannedValue(variable);
+    StoredVariable stored = readStoredVariable(scope, variable.name);
+    if (stored.present && stored.data == planned.data && stored.type == REG_SZ && planned.type == REG_EXPAND_SZ) {
+        writeStoredVariable(scope, variable.name, planned);
+        stored = readStoredVariable(scope, variable.name);
     }
-    if (stored == StoredVariable{true, type, variable.planned}) return;
+    if (stored == planned) return;
     fail(variable, VariableState::notWritten, FailureCause::notAsPlanned, S_OK);
+}
+
+// Written before the first change: when it cannot be, nothing is written.
+bool recordPending(ConfigurationOutcome& outcome, EnvironmentScope scope)
+{
+    UndoRecord record;
+    for (const VariableOutcome* variable : outcome.variables()) {
+        if (needsWrite(*variable)) record.changes.push_back({variable->name, variable->before, plannedValue(*variable)});
+    }
+    if (record.changes.empty()) return true;
+    const LONG status = saveUndoRecord(scope, record);
+    if (status == ERROR_SUCCESS) return true;
+    const FailureCause cause = status == ERROR_ACCESS_DENIED ? FailureCause::accessDenied : FailureCause::recordUnwritable;
+    for (VariableOutcome* variable : outcome.variables()) {
+        if (needsWrite(*variable)) fail(*variable, VariableState::notWritten, cause, HRESULT_FROM_WIN32(status));
+    }
+    return false;
+}
+
+// The record keeps only what was written and read back; a run that wrote
+// nothing leaves the record that was there before.
+void recordCurrent(const ConfigurationOutcome& outcome, EnvironmentScope scope, const std::optional<UndoRecord>& earlier)
+{
+    UndoRecord record;
+    record.pending = false;
+    for (const VariableOutcome* variable : outcome.variables()) {
+        if (variable->changed()) record.changes.push_back({variable->name, variable->before, plannedValue(*variable)});
+    }
+    if (!record.changes.empty()) {
+        saveUndoRecord(scope, record);
+    } else if (earlier) {
+        saveUndoRecord(scope, *earlier);
+    } else {
+        removeUndoRecord(scope);
+    }
 }
 
 }  // namespace
@@ -138,36 +189,10 @@ std::wstring jreHomeValueFor(const std::wstring& folder)
     return holdsJavaExe(joinPath(folder, L"jre\\bin")) ? L"%JAVA_HOME%\\jre" : L"%JAVA_HOME%";
 }
 
-DWORD storedTypeFor(const std::wstring& value)
-{
-    const size_t open = value.find(L'%');
-    const size_t close = open == std::wstring::npos ? open : value.find(L'%', open + 1);
-    return close != std::wstring::npos && close > open + 1 ? REG_EXPAND_SZ : REG_SZ;
-}
-
-StoredVariable readMachineVariable(const wchar_t* name)
-{
-    StoredVariable stored;
-    DWORD bytes = 0;
-    constexpr DWORD flags = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, machineEnvironmentKey, name, flags, &stored.type, nullptr, &bytes) !=
-        ERROR_SUCCESS) {
-        return stored;
-    }
-    std::vector<wchar_t> data(bytes / sizeof(wchar_t) + 1);
-    bytes = static_cast<DWORD>(data.size() * sizeof(wchar_t));
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, machineEnvironmentKey, name, flags, &stored.type, data.data(), &bytes) !=
-        ERROR_SUCCESS) {
-        return StoredVariable();
-    }
-    stored.present = true;
-    stored.data.assign(data.data(), wcsnlen(data.data(), data.size()));
-    return stored;
-}
-
-ConfigurationPlan planJavaEnvironment(const std::wstring& folder)
+ConfigurationPlan planJavaEnvironment(const ConfigurationRequest& request)
 {
     ConfigurationPlan plan;
+    plan.scope = request.scope;
     if (!shellObjectCanBeCreated()) {
         plan.shellUnavailable = true;
         for (VariableOutcome* variable : plan.outcome.variables()) {
@@ -176,11 +201,13 @@ ConfigurationPlan planJavaEnvironment(const std::wstring& folder)
         return plan;
     }
     ConfigurationOutcome& outcome = plan.outcome;
-    for (VariableOutcome* variable : outcome.variables()) variable->before = readMachineVariable(variable->name);
-    outcome.javaHome.planned = folder;
-    outcome.jreHome.planned = jreHomeValueFor(folder);
-    planPath(outcome.path);
-    const size_t length = pathLengthIn(outcome);
+    for (VariableOutcome* variable : outcome.variables()) {
+        variable->before = readStoredVariable(request.scope, variable->name);
+    }
+    outcome.javaHome.planned = request.folder;
+    outcome.jreHome.planned = jreHomeValueFor(request.folder);
+    planPath(outcome, request);
+    const size_t length = pathLengthIn(outcome, request.scope);
     if (length > longestVariable) plan.pathTooLong = length;
     return plan;
 }
@@ -188,8 +215,11 @@ ConfigurationPlan planJavaEnvironment(const std::wstring& folder)
 ConfigurationOutcome applyPlan(const ConfigurationPlan& plan)
 {
     ConfigurationOutcome outcome = plan.outcome;
-    for (VariableOutcome* variable : outcome.variables()) write(*variable);
-    for (VariableOutcome* variable : outcome.variables()) readBack(*variable);
+    const std::optional<UndoRecord> earlier = loadUndoRecord(plan.scope);
+    if (!recordPending(outcome, plan.scope)) return outcome;
+    for (VariableOutcome* variable : outcome.variables()) write(*variable, plan.scope);
+    for (VariableOutcome* variable : outcome.variables()) readBack(*variable, plan.scope);
+    recordCurrent(outcome, plan.scope, earlier);
     if (outcome.anyWritten()) broadcastEnvironmentChange();
     return outcome;
 }

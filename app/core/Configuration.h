@@ -1,26 +1,17 @@
 #pragma once
 // The configuration itself, apart from any window: plans JAVA_HOME, JRE_HOME
-// and the Java entries of PATH for the machine scope before anything is
-// written, writes what differs, reads back what is stored, and records what
-// became of each variable and why, so every front end reports the same.
-// Values travel in UTF-16 from the shell object's string to the write.
+// and the Java entries of PATH for one scope (the machine's, or this user's)
+// before anything is written, keeps a record of what it is about to change,
+// writes what differs, reads back what is stored, and records what became of
+// each variable and why, so every front end reports the same. Values travel
+// in UTF-16 from the shell object's string to the write.
+
+#include "StoredEnvironment.h"
 
 #include <windows.h>
 
 #include <array>
 #include <string>
-
-// One environment value as the registry stores it.
-struct StoredVariable {
-    bool present = false;
-    DWORD type = REG_NONE;
-    std::wstring data;
-
-    bool operator==(const StoredVariable& other) const
-    {
-        return present == other.present && (!present || (type == other.type && data == other.data));
-    }
-};
 
 enum class VariableState {
     written,
@@ -42,6 +33,8 @@ enum class FailureCause {
     pathUnreadable,
     // The machine PATH is empty or absent; the Java entries alone would replace it.
     pathEmpty,
+    // The record that lets the change be taken back could not be written.
+    recordUnwritable,
     // The write was accepted, but what the registry holds afterwards differs.
     notAsPlanned,
     // Any other failure; its HRESULT is in `error`.
@@ -76,8 +69,16 @@ struct ConfigurationOutcome {
 // new process gets from the machine PATH followed by the user's.
 inline constexpr size_t longestVariable = 32767;
 
+struct ConfigurationRequest {
+    std::wstring folder;
+    EnvironmentScope scope = EnvironmentScope::machine;
+    // Put the Java entries before the first PATH entry that holds another java.
+    bool javaFirst = false;
+};
+
 // Everything decided before the first write.
 struct ConfigurationPlan {
+    EnvironmentScope scope = EnvironmentScope::machine;
     ConfigurationOutcome outcome;  // the three variables with `before` and `planned` filled in
     // Set when the plan cannot be carried out at all; nothing may be written.
     bool shellUnavailable = false;
@@ -91,17 +92,12 @@ struct ConfigurationPlan {
 // references, so they follow later changes of JAVA_HOME.
 std::wstring jreHomeValueFor(const std::wstring& folder);
 
-// The stored type a value needs: REG_EXPAND_SZ when it holds a %NAME% reference.
-DWORD storedTypeFor(const std::wstring& value);
+ConfigurationPlan planJavaEnvironment(const ConfigurationRequest& request);
 
-ConfigurationPlan planJavaEnvironment(const std::wstring& folder);
-
-// Writes what the plan changes, reads back the three values as stored, and
-// tells running programs about the change when anything was written.
+// Keeps the undo record of what the plan changes, writes it, reads back the
+// three values as stored, and tells running programs about the change when
+// anything was written.
 ConfigurationOutcome applyPlan(const ConfigurationPlan& plan);
-
-// The machine scope's value as stored, read from the registry itself.
-StoredVariable readMachineVariable(const wchar_t* name);
 
 // Tells running programs, Explorer above all, to rebuild their environment
 // from the registry, so a console opened afterwards sees the new values.

@@ -51,9 +51,9 @@ bool elevatedRunWroteAll(const ElevatedRun& run)
 // judged here, in the user's own process: with over-the-shoulder elevation
 // the elevated instance runs as another user and would read the wrong user
 // scope, so its own verdict (0 or 6) is not taken.
-int runElevatedConfiguration(const std::wstring& folder, ConfigureConversation& conversation)
+int runElevatedConfiguration(const ConfigurationRequest& request, ConfigureConversation& conversation)
 {
-    const ElevatedRun run = conversation.runElevated(unattendedArguments(folder));
+    const ElevatedRun run = conversation.runElevated(unattendedArguments(request.folder, request.javaFirst));
     std::optional<ConsoleJavaVerdict> verdict;
     if (elevatedRunWroteAll(run)) verdict = checkNewConsoleJava();
     conversation.reportElevated(run, verdict);
@@ -61,29 +61,23 @@ int runElevatedConfiguration(const std::wstring& folder, ConfigureConversation& 
     return run.started && run.exitCodeRead ? static_cast<int>(run.exitCode) : exitcode::partlyWritten;
 }
 
-}  // namespace
-
-int runConfiguration(const std::wstring& typedFolder, ConfigureConversation& conversation)
+// The writes, the verdict and what is offered after them, for a folder that
+// passed its checks.
+int configureCheckedFolder(const ConfigurationRequest& request, ConfigureConversation& conversation)
 {
-    if (const FolderInputProblem problem = checkFolderInput(typedFolder); problem != FolderInputProblem::none) {
-        conversation.refuse(describeInputProblem(problem));
-        return exitcode::usageOrInput;
-    }
-    const std::wstring absolute = absoluteFolder(typedFolder);
-    if (absolute != typedFolder) conversation.useFolder(absolute);
-    const std::optional<std::wstring> folder = checkedFolder(absolute, conversation);
-    if (!folder) return exitcode::folderCheckFailed;
-
-    const ConfigurationPlan plan = planJavaEnvironment(*folder);
+    const ConfigurationPlan plan = planJavaEnvironment(request);
     if (plan.pathTooLong != 0) {
         conversation.refuse(describePathTooLong(plan.pathTooLong));
         return exitcode::pathTooLong;
     }
     const ConfigurationOutcome outcome = plan.shellUnavailable ? plan.outcome : applyPlan(plan);
-    if (refusedByMachineScope(outcome)) {
+    const bool machine = request.scope == EnvironmentScope::machine;
+    if (machine && refusedByMachineScope(outcome)) {
         switch (conversation.offerElevation(outcome)) {
-        case ElevationAnswer::accepted:
-            return runElevatedConfiguration(*folder, conversation);
+        case ElevationAnswer::administrator:
+            return runElevatedConfiguration(request, conversation);
+        case ElevationAnswer::thisUser:
+            return configureCheckedFolder({request.folder, EnvironmentScope::user, false}, conversation);
         case ElevationAnswer::declined:
             return exitCodeFor(outcome, std::nullopt);
         case ElevationAnswer::notOffered:
@@ -92,9 +86,36 @@ int runConfiguration(const std::wstring& typedFolder, ConfigureConversation& con
     }
     // The verdict says something only when JAVA_HOME is what we meant it to be.
     std::optional<ConsoleJavaVerdict> verdict;
-    if (outcome.javaHome.succeeded()) verdict = checkNewConsoleJava();
-    conversation.reportOutcome(outcome, verdict);
+    if (outcome.javaHome.succeeded()) verdict = checkNewConsoleJava(request.scope);
+    const bool javaFirstHelps = machine && !request.javaFirst && outcome.allSucceeded() && verdict &&
+                                verdict->winner == ConsoleJavaWinner::earlierPathEntry;
+    if (javaFirstHelps) {
+        switch (conversation.offerJavaFirst(outcome, *verdict)) {
+        case JavaFirstAnswer::accepted:
+            return configureCheckedFolder({request.folder, EnvironmentScope::machine, true}, conversation);
+        case JavaFirstAnswer::declined:
+            return exitCodeFor(outcome, verdict);
+        case JavaFirstAnswer::notOffered:
+            break;
+        }
+    }
+    conversation.reportOutcome(outcome, verdict, request.scope);
     return exitCodeFor(outcome, verdict);
+}
+
+}  // namespace
+
+int runConfiguration(const ConfigurationRequest& request, ConfigureConversation& conversation)
+{
+    if (const FolderInputProblem problem = checkFolderInput(request.folder); problem != FolderInputProblem::none) {
+        conversation.refuse(describeInputProblem(problem));
+        return exitcode::usageOrInput;
+    }
+    const std::wstring absolute = absoluteFolder(request.folder);
+    if (absolute != request.folder) conversation.useFolder(absolute);
+    const std::optional<std::wstring> folder = checkedFolder(absolute, conversation);
+    if (!folder) return exitcode::folderCheckFailed;
+    return configureCheckedFolder({*folder, request.scope, request.javaFirst}, conversation);
 }
 
 int exitCodeFor(const ConfigurationOutcome& outcome, const std::optional<ConsoleJavaVerdict>& verdict)

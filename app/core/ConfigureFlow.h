@@ -30,9 +30,19 @@ struct ElevatedRun {
 enum class ProposalAnswer { useProposedHome, keepFolder, writeNothing };
 
 enum class ElevationAnswer {
-    // This front end never elevates: the flow tells the outcome as it is.
+    // This front end never offers another way: the flow tells the outcome as it is.
     notOffered,
     // Offered with the outcome, and declined: nothing more to tell.
+    declined,
+    // Try again as administrator.
+    administrator,
+    // Configure the current user's environment instead, which needs no rights.
+    thisUser,
+};
+
+enum class JavaFirstAnswer {
+    notOffered,
+    // Asked with the outcome, and declined: nothing more to tell.
     declined,
     accepted,
 };
@@ -55,17 +65,21 @@ public:
     virtual ElevationAnswer offerElevation(const ConfigurationOutcome& outcome) = 0;
     // Starts this executable as administrator with `arguments` and waits for it.
     virtual ElevatedRun runElevated(const std::wstring& arguments) = 0;
-    // `verdict` is there when JAVA_HOME was written.
-    virtual void reportOutcome(const ConfigurationOutcome& outcome,
-                               const std::optional<ConsoleJavaVerdict>& verdict) = 0;
+    // Every variable written, but an earlier machine PATH entry holds another
+    // java: a front end that asks whether to put Java first shows the outcome
+    // and the verdict with its question.
+    virtual JavaFirstAnswer offerJavaFirst(const ConfigurationOutcome& outcome, const ConsoleJavaVerdict& verdict) = 0;
+    // `verdict` is there when JAVA_HOME was written; `scope` is the scope written.
+    virtual void reportOutcome(const ConfigurationOutcome& outcome, const std::optional<ConsoleJavaVerdict>& verdict,
+                               EnvironmentScope scope) = 0;
     // `verdict` is there when the elevated run wrote every variable and read
     // them back.
     virtual void reportElevated(const ElevatedRun& run, const std::optional<ConsoleJavaVerdict>& verdict) = 0;
 };
 
-// Configures `folder` as the conversation decides and returns the command
-// line's exit code for it.
-int runConfiguration(const std::wstring& folder, ConfigureConversation& conversation);
+// Configures the request's folder as the conversation decides and returns
+// the command line's exit code for it.
+int runConfiguration(const ConfigurationRequest& request, ConfigureConversation& conversation);
 
 // The exit code for a configuration that ran: 3, 2, 4, 6 or 0, in that
 // order. Only writes that were made or refused count: a variable that

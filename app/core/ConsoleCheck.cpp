@@ -4,6 +4,7 @@
 #include "JdkCheck.h"
 #include "PathEntries.h"
 #include "SystemLibraries.h"
+#include "StoredEnvironment.h"
 #include "Unique.h"
 
 #include <windows.h>
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr wchar_t userEnvironmentKey[] = L"Environment";
 
 std::wstring upperCase(std::wstring text)
 {
@@ -169,6 +169,19 @@ std::wstring windowsFolder()
     return length > 0 && length < MAX_PATH ? std::wstring(folder, length) : std::wstring();
 }
 
+// The program cmd would run for "java" from `folder`, trying each PATHEXT
+// extension in order; empty when there is none.
+std::wstring javaProgramIn(const std::wstring& folder, const std::vector<std::wstring>& extensions)
+{
+    static const std::wstring windows = windowsFolder();
+    static const bool wow64 = runsUnderWow64();
+    const std::wstring probed = folderToProbe(folder, windows, wow64);
+    for (const std::wstring& extension : extensions) {
+        if (isProgramFile(joinPath(probed, L"java" + extension))) return joinPath(folder, L"java" + extension);
+    }
+    return std::wstring();
+}
+
 // cmd's search: each PATH entry in order, each PATHEXT extension in order
 // within it, so an earlier java.cmd wins over a later java.exe. Entries on
 // network drives are skipped rather than probed: an offline share can block
@@ -177,22 +190,18 @@ ConsoleJavaVerdict firstJava(const NewProcessEnvironment& console)
 {
     ConsoleJavaVerdict verdict;
     const std::vector<std::wstring> extensions = programExtensions(console);
-    const std::wstring windows = windowsFolder();
-    const bool wow64 = runsUnderWow64();
     for (const ConsolePathEntry& entry : console.path()) {
         if (isNetworkFolder(entry.folder)) {
             verdict.skipped.push_back(entry.folder);
             continue;
         }
-        const std::wstring probed = folderToProbe(entry.folder, windows, wow64);
-        for (const std::wstring& extension : extensions) {
-            if (!isProgramFile(joinPath(probed, L"java" + extension))) continue;
-            verdict.winner = entry.scope == PathScope::user ? ConsoleJavaWinner::userPathEntry
-                                                            : ConsoleJavaWinner::earlierPathEntry;
-            verdict.folder = entry.folder;
-            verdict.file = joinPath(entry.folder, L"java" + extension);
-            return verdict;
-        }
+        const std::wstring program = javaProgramIn(entry.folder, extensions);
+        if (program.empty()) continue;
+        verdict.winner = entry.scope == PathScope::user ? ConsoleJavaWinner::userPathEntry
+                                                        : ConsoleJavaWinner::earlierPathEntry;
+        verdict.folder = entry.folder;
+        verdict.file = program;
+        return verdict;
     }
     return verdict;
 }
@@ -297,14 +306,16 @@ bool isSameFolder(const std::wstring& a, const std::wstring& b)
                                 static_cast<int>(right.size()), TRUE) == CSTR_EQUAL;
 }
 
-ConsoleJavaVerdict judgeConsoleJava(const EnvironmentSources& sources)
+ConsoleJavaVerdict judgeConsoleJava(const EnvironmentSources& sources, EnvironmentScope scope)
 {
     const NewProcessEnvironment console(sources);
     const NewProcessEnvironment machineOnly({sources.base, sources.machine, {}});
     const std::optional<std::wstring> machineHome = machineOnly.variable(L"JAVA_HOME");
-    const std::wstring configuredBin = binOf(machineHome);
+    const bool user = scope == EnvironmentScope::user;
+    const std::wstring configuredBin = binOf(user ? console.variable(L"JAVA_HOME") : machineHome);
 
     ConsoleJavaVerdict verdict = firstJava(console);
+    verdict.scope = scope;
     const bool exeInJavaHome = verdict.winner != ConsoleJavaWinner::none &&
                                isSameFolder(verdict.folder, configuredBin) &&
                                sameName(verdict.file.substr(verdict.file.size() - 4), L".exe");
@@ -312,7 +323,7 @@ ConsoleJavaVerdict judgeConsoleJava(const EnvironmentSources& sources)
     // New consoles see the user's JAVA_HOME, and tools that start Java through
     // it (Maven, Gradle, IDEs, servlet containers) follow it, whatever PATH finds.
     const std::optional<std::wstring> consoleHome = console.variable(L"JAVA_HOME");
-    if (definesName(sources.user, L"JAVA_HOME") && consoleHome &&
+    if (!user && definesName(sources.user, L"JAVA_HOME") && consoleHome &&
         !(machineHome && isSameFolder(*consoleHome, *machineHome))) {
         verdict.userJavaHome = *consoleHome;
     }
@@ -328,6 +339,11 @@ std::wstring folderToProbe(const std::wstring& folder, const std::wstring& windo
                             (folder.size() == system32.size() || folder[system32.size()] == L'\\');
     if (!inSystem32) return folder;
     return joinPath(windows, L"Sysnative") + folder.substr(system32.size());
+}
+
+bool holdsJavaProgram(const std::wstring& folder, const NewProcessEnvironment& console)
+{
+    return !folder.empty() && !isNetworkFolder(folder) && !javaProgramIn(folder, programExtensions(console)).empty();
 }
 
 bool isNetworkFolder(const std::wstring& folder)
@@ -349,7 +365,7 @@ EnvironmentSources readEnvironmentSources()
     return sources;
 }
 
-ConsoleJavaVerdict checkNewConsoleJava()
+ConsoleJavaVerdict checkNewConsoleJava(EnvironmentScope scope)
 {
-    return judgeConsoleJava(readEnvironmentSources());
+    return judgeConsoleJava(readEnvironmentSources(), scope);
 }

@@ -5,6 +5,8 @@
 // its PATH. The commonest complaint after "success" is that an installer's
 // folder earlier on PATH, or a user-scope variable, still wins.
 
+#include "StoredEnvironment.h"
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -82,19 +84,25 @@ struct ConsoleJavaVerdict {
     std::wstring userJavaHome;
     // PATH entries on network drives, which were not looked into.
     std::vector<std::wstring> skipped;
+    // The scope whose JAVA_HOME the configuration wrote.
+    EnvironmentScope scope = EnvironmentScope::machine;
 
     bool javaHomeWins() const { return winner == ConsoleJavaWinner::javaHomeBin; }
 };
 
 // The verdict for these sources, looking at the file system for java.exe.
-ConsoleJavaVerdict judgeConsoleJava(const EnvironmentSources& sources);
+// `scope` is the one the configuration wrote: for the machine scope the
+// java.exe that must win is the machine JAVA_HOME's, for the user scope the
+// one of the JAVA_HOME a new console sees.
+ConsoleJavaVerdict judgeConsoleJava(const EnvironmentSources& sources,
+                                    EnvironmentScope scope = EnvironmentScope::machine);
 
 // The sources as they stand now: both environment keys, and the base
 // variables from CreateEnvironmentBlock for this process's user.
 EnvironmentSources readEnvironmentSources();
 
-// judgeConsoleJava(readEnvironmentSources()).
-ConsoleJavaVerdict checkNewConsoleJava();
+// judgeConsoleJava(readEnvironmentSources(), scope).
+ConsoleJavaVerdict checkNewConsoleJava(EnvironmentScope scope = EnvironmentScope::machine);
 
 // The same folder, whatever the case, a trailing backslash or "." and "..".
 bool isSameFolder(const std::wstring& a, const std::wstring& b);
@@ -107,4 +115,6 @@ std::wstring folderToProbe(const std::wstring& folder, const std::wstring& windo
 // A UNC path or a folder on a mapped network drive.
 bool isNetworkFolder(const std::wstring& folder);
 
-inline constexpr wchar_t machineEnvironmentKey[] = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+// True when `folder` holds a program cmd would run for "java" in `console`
+// (java plus one of its PATHEXT extensions). Network folders are not probed.
+bool holdsJavaProgram(const std::wstring& folder, const NewProcessEnvironment& console);

@@ -21,8 +21,10 @@ std::wstring quotedArgument(const std::wstring& argument)
     return quoted;
 }
 
-std::wstring unattendedArguments(const std::wstring& folder)
+std::wstring unattendedArguments(const std::wstring& folder, bool javaFirst)
 {
-    return std::wstring(option::javaHome) + L" " + quotedArgument(folder) + L" " + option::force + L" " +
-           option::quiet;
+    std::wstring arguments =
+        std::wstring(option::javaHome) + L" " + quotedArgument(folder) + L" " + option::force + L" " + option::quiet;
+    if (javaFirst) arguments += std::wstring(L" ") + option::javaFirst;
+    return arguments;
 }

@@ -19,6 +19,8 @@ inline constexpr int folderCheckFailed = 5;
 inline constexpr int otherJavaRuns = 6;
 // The machine PATH, or its expansion in a new console, would pass 32,767 characters.
 inline constexpr int pathTooLong = 8;
+// --undo found no record of a configuration to take back.
+inline constexpr int nothingToUndo = 9;
 }  // namespace exitcode
 
 namespace option {
@@ -30,12 +32,15 @@ inline constexpr wchar_t help[] = L"--help";
 inline constexpr wchar_t list[] = L"--list";
 inline constexpr wchar_t jdk[] = L"--jdk";
 inline constexpr wchar_t newestJdk[] = L"newest";
+inline constexpr wchar_t user[] = L"--user";
+inline constexpr wchar_t javaFirst[] = L"--java-first";
+inline constexpr wchar_t undo[] = L"--undo";
 }  // namespace option
 
 // The arguments for our own executable that repeat a configuration with no
 // question and no output, each quoted so that CommandLineToArgvW gives back
-// exactly `folder`: --java-home "<folder>" --force --quiet
-std::wstring unattendedArguments(const std::wstring& folder);
+// exactly `folder`: --java-home "<folder>" --force --quiet [--java-first]
+std::wstring unattendedArguments(const std::wstring& folder, bool javaFirst = false);
 
 // `argument` in double quotes, with backslashes and quotes escaped the way
 // CommandLineToArgvW undoes it (a backslash run before a quote is doubled,

@@ -64,6 +64,8 @@ std::wstring describeFailureCause(const VariableOutcome& variable)
         return filledIn(strings::causePathUnreadable, L"{code}", hexCode(variable.error));
     case FailureCause::pathEmpty:
         return strings::causePathEmpty;
+    case FailureCause::recordUnwritable:
+        return filledIn(strings::causeRecordUnwritable, L"{code}", hexCode(variable.error));
     case FailureCause::notAsPlanned:
         return filledIn(strings::causeNotAsPlanned, L"{name}", variable.name);
     case FailureCause::otherError:
@@ -100,6 +102,9 @@ std::wstring winnerSentence(const ConsoleJavaVerdict& verdict)
     case ConsoleJavaWinner::javaHomeBin:
         return filledIn(strings::consoleRunsJavaHome, L"{folder}", verdict.folder);
     case ConsoleJavaWinner::earlierPathEntry:
+        if (verdict.scope == EnvironmentScope::user) {
+            return filledIn(strings::consoleMachineEntryBeatsUser, L"{file}", verdict.file);
+        }
         return filledIn(strings::consoleRunsEarlierEntry, L"{file}", verdict.file);
     case ConsoleJavaWinner::userPathEntry:
         return filledIn(strings::consoleRunsUserPathEntry, L"{file}", verdict.file);

@@ -73,3 +73,20 @@ std::wstring withJavaEntries(const std::wstring& pathValue)
     }
     return extended;
 }
+
+std::wstring withJavaEntriesBefore(const std::wstring& pathValue,
+                                   const std::function<bool(const std::wstring&)>& holdsOtherJava)
+{
+    std::vector<std::wstring> entries;
+    for (const std::wstring& entry : splitPathEntries(pathValue)) {
+        if (!samePathEntry(entry, javaBinEntry) && !samePathEntry(entry, jreBinEntry)) entries.push_back(entry);
+    }
+    // A PATH that ended in ';' keeps its ending, and no empty entry is added.
+    const bool endsWithSeparator = entries.size() > 1 && entries.back().empty();
+    if (endsWithSeparator) entries.pop_back();
+    const auto first = std::find_if(entries.begin(), entries.end(), holdsOtherJava);
+    entries.insert(first, {javaBinEntry, jreBinEntry});
+    std::wstring joined;
+    for (size_t index = 0; index < entries.size(); ++index) joined += (index == 0 ? L"" : L";") + entries[index];
+    return endsWithSeparator ? joined + L";" : joined;
+}

@@ -5,6 +5,7 @@
 // references: an expanded "C:\jdk\bin" is a different entry, since it would
 // not follow a later change of JAVA_HOME.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,3 +28,9 @@ std::vector<std::wstring> missingJavaEntries(const std::wstring& pathValue);
 // `pathValue` with each missing entry appended after its own ';'; nothing
 // else of it changes. Equal to `pathValue` when nothing is missing.
 std::wstring withJavaEntries(const std::wstring& pathValue);
+
+// `pathValue` with the Java entries moved (or added) just before the first
+// entry for which `holdsOtherJava` is true, or appended when there is none.
+// Every other entry stays, in its order, byte for byte.
+std::wstring withJavaEntriesBefore(const std::wstring& pathValue,
+                                   const std::function<bool(const std::wstring&)>& holdsOtherJava);

@@ -51,6 +51,11 @@ inline constexpr wchar_t causePathUnreadable[] =
 inline constexpr wchar_t causePathEmpty[] =
     L"系统变量 PATH 为空或不存在。为避免用 Java 的条目替换整个 PATH，没有写入它。";
 
+inline constexpr wchar_t causeRecordUnwritable[] =
+    L"无法保存用于撤销的记录（错误代码 {code}），因此没有写入任何环境变量。";
+
+inline constexpr wchar_t causeRegistryError[] = L"注册表操作失败（错误代码 {code}）。";
+
 inline constexpr wchar_t causeOtherError[] = L"写入 {name} 失败（错误代码 {code}）。";
 
 inline constexpr wchar_t causeNotAsPlanned[] = L"写入 {name} 后读回的值与要写入的值不同。";
@@ -73,6 +78,10 @@ inline constexpr wchar_t consoleRunsEarlierEntry[] =
 
 inline constexpr wchar_t consoleUserJavaHome[] =
     L"另外，用户环境变量 JAVA_HOME 是 {folder}，它优先于系统变量：读取 JAVA_HOME 的工具（Maven、Gradle、IDE、Tomcat 等）会使用它。";
+
+inline constexpr wchar_t consoleMachineEntryBeatsUser[] =
+    L"新打开的命令行窗口会运行 {file}：它在系统变量 PATH 中，而用户变量 PATH 总是排在系统变量 PATH 之后。"
+    L"要让 JAVA_HOME 的 Java 优先，请以管理员身份配置系统环境变量（右键“以管理员身份运行”）。";
 
 inline constexpr wchar_t consoleRunsUserPathEntry[] =
     L"新打开的命令行窗口会运行 {file}：它来自用户环境变量 PATH，系统变量 PATH 中没有更早的 Java。";

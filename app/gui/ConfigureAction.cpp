@@ -1,6 +1,7 @@
 #include "Actions.h"
 #include "ConfigureFlow.h"
 #include "ElevatedRun.h"
+#include "RefusalDialog.h"
 #include "Elevation.h"
 #include "FolderInput.h"
 #include "JdkChooser.h"
@@ -22,6 +23,25 @@ namespace {
 int showMessage(const std::wstring& text, UINT style)
 {
     return MessageBoxW(nullptr, text.c_str(), strings::configureCaption, MB_TASKMODAL | style);
+}
+
+// The three ways on from a refused machine scope. Without task dialogs (an
+// old common-controls library) the question is the one about administrator
+// rights alone.
+ElevationAnswer askHowToGoOn(const std::wstring& outcome)
+{
+    switch (askRefusalWay(outcome)) {
+    case RefusalWay::administrator:
+        return ElevationAnswer::administrator;
+    case RefusalWay::thisUser:
+        return ElevationAnswer::thisUser;
+    case RefusalWay::nothing:
+        return ElevationAnswer::declined;
+    case RefusalWay::unavailable:
+        break;
+    }
+    const bool yes = showMessage(outcome + strings::elevationQuestion, MB_YESNO | MB_ICONERROR) == IDYES;
+    return yes ? ElevationAnswer::administrator : ElevationAnswer::declined;
 }
 
 // The window asks and tells with message boxes.
@@ -59,9 +79,14 @@ public:
 
     ElevationAnswer offerElevation(const ConfigurationOutcome& outcome) override
     {
-        const std::wstring question = describeOutcome(outcome) + strings::elevationQuestion;
-        const bool yes = showMessage(question, MB_YESNO | MB_ICONERROR) == IDYES;
-        return yes ? ElevationAnswer::accepted : ElevationAnswer::declined;
+        return askHowToGoOn(describeOutcome(outcome));
+    }
+
+    JavaFirstAnswer offerJavaFirst(const ConfigurationOutcome&, const ConsoleJavaVerdict& verdict) override
+    {
+        const std::wstring question = describeWrittenWithVerdict(verdict) + strings::javaFirstQuestion;
+        const bool yes = showMessage(question, MB_YESNO | MB_ICONWARNING) == IDYES;
+        return yes ? JavaFirstAnswer::accepted : JavaFirstAnswer::declined;
     }
 
     ElevatedRun runElevated(const std::wstring& arguments) override
@@ -69,12 +94,14 @@ public:
         return ::runElevated(window_.handle(), arguments);
     }
 
-    void reportOutcome(const ConfigurationOutcome& outcome, const std::optional<ConsoleJavaVerdict>& verdict) override
+    void reportOutcome(const ConfigurationOutcome& outcome, const std::optional<ConsoleJavaVerdict>& verdict,
+                       EnvironmentScope scope) override
     {
+        const std::wstring scopeNote = scope == EnvironmentScope::user ? strings::writtenForThisUser : L"";
         if (outcome.allSucceeded() && verdict) {
-            showWritten(*verdict);
+            showWritten(*verdict, scopeNote);
         } else {
-            showMessage(describeOutcome(outcome), MB_OK | MB_ICONERROR);
+            showMessage(scopeNote + describeOutcome(outcome), MB_OK | MB_ICONERROR);
         }
     }
 
@@ -90,9 +117,10 @@ public:
 private:
     // Every variable written: plain success only when a new console will run
     // JAVA_HOME's java.exe; otherwise which folder wins instead, and why.
-    static void showWritten(const ConsoleJavaVerdict& verdict)
+    static void showWritten(const ConsoleJavaVerdict& verdict, const std::wstring& scopeNote = std::wstring())
     {
-        showMessage(describeWrittenWithVerdict(verdict), MB_OK | (verdict.javaHomeWins() ? 0 : MB_ICONWARNING));
+        showMessage(scopeNote + describeWrittenWithVerdict(verdict),
+                    MB_OK | (verdict.javaHomeWins() ? 0 : MB_ICONWARNING));
     }
 
     static std::wstring describeElevatedFailure(const ElevatedRun& run)
@@ -149,5 +177,5 @@ void onConfigureClicked(MainWindow& window)
     const std::optional<std::wstring> folder = folderToConfigure(window);
     if (!folder) return;
     WindowConversation conversation(window);
-    runConfiguration(*folder, conversation);
+    runConfiguration({*folder}, conversation);
 }

@@ -45,6 +45,15 @@ inline constexpr wchar_t noJdkFound[] =
 
 inline constexpr wchar_t jdkWarningChoice[] = L"\n\n确定：仍按输入的路径配置；取消：不写入任何环境变量。";
 
+inline constexpr wchar_t refusalInstruction[] = L"没有权限修改系统环境变量";
+inline constexpr wchar_t refusalAsAdministrator[] = L"以管理员身份重试\n修改系统环境变量，对这台电脑的所有用户生效。";
+inline constexpr wchar_t refusalThisUser[] =
+    L"只为当前用户配置\n不需要管理员权限；系统变量 PATH 中已有的 Java 仍然优先。";
+inline constexpr wchar_t refusalNothing[] = L"不配置\n不写入任何环境变量。";
+inline constexpr wchar_t writtenForThisUser[] = L"已写入当前用户的环境变量。\n\n";
+inline constexpr wchar_t javaFirstQuestion[] =
+    L"\n\n要把 %JAVA_HOME%\\bin 和 %JRE_HOME%\\bin 移到这个文件夹之前吗？PATH 中的其他条目保持原样，一个也不删除。";
+
 inline constexpr wchar_t elevationQuestion[] = L"\n\n要以管理员身份再试一次吗？";
 
 inline constexpr wchar_t elevationNotStarted[] =

@@ -14,12 +14,21 @@ std::wstring replaced(std::wstring text, const std::wstring& key, const std::wst
     return text;
 }
 
+void removeUndoRecords()
+{
+    for (const HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+        RegDeleteTreeW(root, L"Software\\Zovrel\\JavaEnv");
+    }
+}
+
 void MachineEnvironmentTest::SetUp()
 {
+    removeUndoRecords();
     ASSERT_FALSE(jdk.home().empty()) << "the JDK-shaped folder could not be made";
     ASSERT_EQ(testsupport::deleteValue(systemEnvironment, L"JAVA_HOME"), ERROR_SUCCESS);
     ASSERT_EQ(testsupport::deleteValue(systemEnvironment, L"JRE_HOME"), ERROR_SUCCESS);
     ASSERT_EQ(testsupport::deleteValue(userEnvironment, L"JAVA_HOME"), ERROR_SUCCESS);
+    ASSERT_EQ(testsupport::deleteValue(userEnvironment, L"JRE_HOME"), ERROR_SUCCESS);
     ASSERT_EQ(testsupport::deleteValue(userEnvironment, L"PATH"), ERROR_SUCCESS);
     ASSERT_EQ(testsupport::writeValue(systemEnvironment, L"PATH", StoredValue{REG_EXPAND_SZ, windowsPath}),
               ERROR_SUCCESS);

@@ -23,9 +23,14 @@ inline const std::wstring javaSuffix = L";%JAVA_HOME%\\bin;%JRE_HOME%\\bin";
 // `text` with every `key` replaced by `value`.
 std::wstring replaced(std::wstring text, const std::wstring& key, const std::wstring& value);
 
+// The tool's undo records (HKLM and HKCU\Software\Zovrel\JavaEnv), which
+// each test starts and ends without.
+void removeUndoRecords();
+
 class MachineEnvironmentTest : public ::testing::Test {
 protected:
     void SetUp() override;
+    void TearDown() override { removeUndoRecords(); }
 
     // "{jdk}" and "{root}" in a text stand for the fixture's folders.
     std::wstring placed(const std::wstring& text) const;
@@ -39,6 +44,7 @@ protected:
     testsupport::SavedVariable savedJreHome{testsupport::systemEnvironment, L"JRE_HOME"};
     testsupport::SavedVariable savedPath{testsupport::systemEnvironment, L"PATH"};
     testsupport::SavedVariable savedUserJavaHome{testsupport::userEnvironment, L"JAVA_HOME"};
+    testsupport::SavedVariable savedUserJreHome{testsupport::userEnvironment, L"JRE_HOME"};
     testsupport::SavedVariable savedUserPath{testsupport::userEnvironment, L"PATH"};
     testsupport::JdkFolder jdk;
 };

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -33,7 +34,7 @@ using CommandLineRun = e2e::MachineEnvironmentTest;
 // Each changed variable's line names its old value and its new one.
 std::wstring writtenLines(const std::wstring& home)
 {
-    return L"JAVA_HOME：（未设置） -> " + home + L"\nJRE_HOME：（未设置） -> %JAVA_HOME%\nPATH：" + e2e::windowsPath +
+    return L"系统环境变量：\nJAVA_HOME：（未设置） -> " + home + L"\nJRE_HOME：（未设置） -> %JAVA_HOME%\nPATH：" + e2e::windowsPath +
            L" -> " + e2e::windowsPath + e2e::javaSuffix + L"\n";
 }
 const std::wstring javaHomeWins = L"新打开的命令行窗口会运行 {jdk}\\bin\\java.exe，即 JAVA_HOME 的 bin 文件夹中的 Java。";
@@ -83,14 +84,15 @@ const RunCase runCases[] = {
     {"a JDK home, forced", L"--force --java-home \"{jdk}\"", nullptr, false, 0, writtenLines(L"{jdk}") + javaHomeWins,
      true},
     {"system writes refused", L"--java-home \"{jdk}\"", standin::refuseSystemWrites, false, 2,
-     L"JAVA_HOME：未写入。" + refusedCause + L"\nJRE_HOME：未写入。" + refusedCause, false},
-    {"shell object unavailable", L"--java-home \"{jdk}\"", standin::unavailable, false, 3, L"JAVA_HOME：未写入。无法创建",
+     L"系统环境变量：\nJAVA_HOME：未写入。" + refusedCause + L"\nJRE_HOME：未写入。" + refusedCause, false},
+    {"shell object unavailable", L"--java-home \"{jdk}\"", standin::unavailable, false, 3, L"系统环境变量：\nJAVA_HOME：未写入。无法创建",
      false},
     // The folder check comes before the shell object is needed.
     {"folder check before the shell object", L"--java-home \"{jdk}\\bin\"", standin::unavailable, false, 5,
      L"“{jdk}\\bin”是JDK的 bin 文件夹", false},
     {"machine PATH missing: written in part", L"--java-home \"{jdk}\"", nullptr, true, 4,
-     L"JAVA_HOME：（未设置） -> {jdk}\nJRE_HOME：（未设置） -> %JAVA_HOME%\nPATH：未写入。系统变量 PATH 为空或不存在。", true},
+     L"系统环境变量：\nJAVA_HOME：（未设置） -> {jdk}\nJRE_HOME：（未设置） -> %JAVA_HOME%\nPATH：未写入。系统变量 PATH 为空或不存在。",
+     true},
     {"show", L"--show", nullptr, false, 0, L"系统 JAVA_HOME = （未设置）\n系统 JRE_HOME = （未设置）\n系统 PATH：\n"
      L"  %SystemRoot%\\system32\n  %SystemRoot%\n用户 JAVA_HOME = （未设置）", false},
     {"show without the shell object", L"--show", standin::unavailable, false, 3, L"无法创建", false},
@@ -137,8 +139,83 @@ TEST_F(CommandLineRun, WritesWhatTheButtonWrites)
     const testsupport::StandInSwitch refusal(standin::refuseSystemWrites);
     const e2e::CliResult again = e2e::runRedirected(placed(L"--java-home \"{jdk}\""));
     ASSERT_EQ(again.exitCode, 0u);
-    EXPECT_EQ(e2e::linesOf(again.output).at(2), L"PATH：已是要写入的值，未修改。");
+    EXPECT_EQ(e2e::linesOf(again.output).at(3), L"PATH：已是要写入的值，未修改。");
     EXPECT_EQ(machine(L"PATH"), (StoredValue{REG_EXPAND_SZ, windowsPath + javaSuffix}));
+}
+
+// --- Taking a configuration back ---------------------------------------------
+
+// An old JAVA_HOME with its own type, an absent JRE_HOME and a PATH with
+// entries outside code page 936 all come back exactly.
+TEST_F(CommandLineRun, UndoRestoresWhatTheConfigurationChanged)
+{
+    const StoredValue oldJavaHome{REG_EXPAND_SZ, L"%SystemDrive%\\old jdk"};
+    const StoredValue oldPath{REG_EXPAND_SZ, windowsPath + L";C:\\\u0E44\u0E17\u0E22;D:\\\uD55C\uAE00\\\U0001F600"};
+    ASSERT_EQ(writeValue(systemEnvironment, L"JAVA_HOME", oldJavaHome), ERROR_SUCCESS);
+    ASSERT_EQ(writeValue(systemEnvironment, L"PATH", oldPath), ERROR_SUCCESS);
+    ASSERT_EQ(e2e::runRedirected(placed(L"--java-home \"{jdk}\"")).exitCode, 0u);
+    ASSERT_EQ(machine(L"JAVA_HOME"), (StoredValue{REG_SZ, jdk.home()}));
+
+    const e2e::CliResult undone = e2e::runRedirected(L"--undo");
+
+    ASSERT_EQ(undone.exitCode, 0u) << undone.rawBytes;
+    EXPECT_EQ(machine(L"JAVA_HOME"), oldJavaHome);
+    EXPECT_FALSE(machine(L"JRE_HOME").has_value());
+    EXPECT_EQ(machine(L"PATH"), oldPath);
+    const std::vector<std::wstring> lines = e2e::linesOf(undone.output);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], L"系统环境变量：");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), L"JAVA_HOME：已恢复为 %SystemDrive%\\old jdk"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), L"JRE_HOME：已恢复为 （未设置）"), lines.end());
+
+    const e2e::CliResult again = e2e::runRedirected(L"--undo");
+    EXPECT_EQ(again.exitCode, 9u);
+    EXPECT_EQ(again.output, L"没有可以撤销的配置。");
+}
+
+// An installer changed PATH after the configuration: PATH is left as it is
+// now and named; the rest is taken back.
+TEST_F(CommandLineRun, UndoLeavesAVariableChangedSince)
+{
+    ASSERT_EQ(e2e::runRedirected(placed(L"--java-home \"{jdk}\"")).exitCode, 0u);
+    const StoredValue changed{REG_EXPAND_SZ, windowsPath + javaSuffix + L";C:\\Program Files\\Installed Later"};
+    ASSERT_EQ(writeValue(systemEnvironment, L"PATH", changed), ERROR_SUCCESS);
+
+    const e2e::CliResult undone = e2e::runRedirected(L"--undo");
+
+    EXPECT_EQ(undone.exitCode, 4u);
+    EXPECT_EQ(machine(L"PATH"), changed);
+    EXPECT_FALSE(machine(L"JAVA_HOME").has_value());
+    const std::vector<std::wstring> lines = e2e::linesOf(undone.output);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), L"PATH：配置之后又被修改过，保持不变。"), lines.end())
+        << undone.rawBytes;
+}
+
+TEST_F(CommandLineRun, ARefusedRunLeavesNothingToUndo)
+{
+    {
+        const testsupport::StandInSwitch refusal(standin::refuseSystemWrites);
+        ASSERT_EQ(e2e::runRedirected(placed(L"--java-home \"{jdk}\"")).exitCode, 2u);
+    }
+    EXPECT_EQ(e2e::runRedirected(L"--undo").exitCode, 9u);
+}
+
+// The user scope needs no rights, keeps its own record, and an absent user
+// PATH is created and taken away again.
+TEST_F(CommandLineRun, UserScopeIsWrittenAndTakenBackOnItsOwn)
+{
+    const e2e::CliResult result = e2e::runRedirected(placed(L"--java-home \"{jdk}\" --user"));
+    ASSERT_EQ(result.exitCode, 0u) << result.rawBytes;
+    EXPECT_EQ(e2e::linesOf(result.output).at(0), L"当前用户的环境变量：");
+    EXPECT_EQ(testsupport::readValue(userEnvironment, L"JAVA_HOME"), (StoredValue{REG_SZ, jdk.home()}));
+    EXPECT_EQ(testsupport::readValue(userEnvironment, L"PATH"),
+              (StoredValue{REG_EXPAND_SZ, L"%JAVA_HOME%\\bin;%JRE_HOME%\\bin"}));
+    EXPECT_TRUE(machineUnchanged());
+    EXPECT_EQ(e2e::runRedirected(L"--undo").exitCode, 9u) << "the machine scope has no record";
+
+    EXPECT_EQ(e2e::runRedirected(L"--undo --user").exitCode, 0u);
+    EXPECT_FALSE(testsupport::readValue(userEnvironment, L"JAVA_HOME").has_value());
+    EXPECT_FALSE(testsupport::readValue(userEnvironment, L"PATH").has_value());
 }
 
 TEST_F(CommandLineRun, RefusesAPathThatWouldPassTheLimitAndWritesNothing)
@@ -168,8 +245,8 @@ TEST_F(CommandLineRun, RedirectedOutputIsUtf8WithCrLfAndNoByteOrderMark)
 {
     const e2e::CliResult result = e2e::runRedirected(placed(L"--java-home \"{jdk}\""));
     ASSERT_EQ(result.exitCode, 0u);
-    // "JAVA_HOME：（未设置） -> " in UTF-8, and the next line after a CRLF.
-    const std::string firstLine = "JAVA_HOME\xEF\xBC\x9A\xEF\xBC\x88\xE6\x9C\xAA\xE8\xAE\xBE\xE7\xBD\xAE\xEF\xBC\x89 -> ";
+    // "系统环境变量：", then "JAVA_HOME：（未设置） -> " in UTF-8, and the next line after a CRLF.
+    const std::string firstLine = "\xE7\xB3\xBB\xE7\xBB\x9F\xE7\x8E\xAF\xE5\xA2\x83\xE5\x8F\x98\xE9\x87\x8F\xEF\xBC\x9A\r\nJAVA_HOME\xEF\xBC\x9A\xEF\xBC\x88\xE6\x9C\xAA\xE8\xAE\xBE\xE7\xBD\xAE\xEF\xBC\x89 -> ";
     EXPECT_EQ(result.rawBytes.substr(0, firstLine.size()), firstLine);
     EXPECT_NE(result.rawBytes.find("\r\nJRE_HOME"), std::string::npos);
     EXPECT_EQ(result.rawBytes.substr(result.rawBytes.size() - 2), "\r\n");

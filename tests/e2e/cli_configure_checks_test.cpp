@@ -7,6 +7,7 @@
 #include "tests/e2e/CliRun.h"
 #include "tests/e2e/DebuggedTool.h"
 #include "tests/e2e/MachineEnvironmentFixture.h"
+#include "tests/support/ParamPrint.h"
 #include "tests/support/SplitCommandLine.h"
 #include "tests/support/Registry.h"
 #include "tests/support/StandInSwitch.h"
@@ -164,19 +165,43 @@ TEST_F(ButtonConfigure, JdkHomePassesWithNoQuestion)
 
 // --- The console check -------------------------------------------------------------
 
-TEST_F(ButtonConfigure, NamesAnEarlierMachinePathEntryThatWins)
-{
-    const testsupport::TempFolder shim(L"zovrel javapath");
-    ASSERT_TRUE(shim.writeFile(L"java.exe"));
-    const std::wstring oldPath = shim.path() + L";" + windowsPath;
-    ASSERT_EQ(writeValue(systemEnvironment, L"PATH", StoredValue{REG_EXPAND_SZ, oldPath}), ERROR_SUCCESS);
+// The result names the earlier entry and asks whether to put Java first.
+class JavaFirstQuestion : public ButtonConfigure {
+protected:
+    void SetUp() override
+    {
+        ButtonConfigure::SetUp();
+        ASSERT_TRUE(shim.writeFile(L"java.exe"));
+        ASSERT_EQ(writeValue(systemEnvironment, L"PATH", StoredValue{REG_EXPAND_SZ, oldPath}), ERROR_SUCCESS);
+    }
 
+    const testsupport::TempFolder shim{L"zovrel javapath"};
+    const std::wstring oldPath = shim.path() + L";" + windowsPath;
+    const std::wstring question = L"环境变量已写入，但新打开的命令行窗口会运行 " + shim.path() +
+                                  L"\\java.exe：PATH 中的这个文件夹排在 %JAVA_HOME%\\bin 之前，请把它从系统变量 PATH 中删除或移到后面。"
+                                  L"\n\n要把 %JAVA_HOME%\\bin 和 %JRE_HOME%\\bin 移到这个文件夹之前吗？PATH 中的其他条目保持原样，一个也不删除。";
+};
+
+TEST_F(JavaFirstQuestion, NoLeavesTheEntriesAtTheEnd)
+{
     click(jdk.home());
-    const std::optional<e2e::MessageBoxContent> box = answerBox(IDOK);
+    const std::optional<e2e::MessageBoxContent> box = answerBox(IDNO);
     ASSERT_TRUE(box.has_value());
-    EXPECT_EQ(box->text, L"环境变量已写入，但新打开的命令行窗口会运行 " + shim.path() +
-                             L"\\java.exe：PATH 中的这个文件夹排在 %JAVA_HOME%\\bin 之前，请把它从系统变量 PATH 中删除或移到后面。");
+    EXPECT_EQ(box->text, question);
+    EXPECT_EQ(box->buttonIds, (std::vector<int>{IDYES, IDNO}));
+    EXPECT_FALSE(answerBox(IDOK, false).has_value()) << "No ends the click";
     EXPECT_EQ(machine(L"PATH"), (StoredValue{REG_EXPAND_SZ, oldPath + javaSuffix}));
+}
+
+// Just before the shim, not at the very front; every other entry stays as it was.
+TEST_F(JavaFirstQuestion, YesMovesTheEntriesBeforeTheShim)
+{
+    click(jdk.home());
+    ASSERT_TRUE(answerBox(IDYES).has_value());
+    const std::optional<e2e::MessageBoxContent> result = answerBox(IDOK);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->text, L"配置Java环境成功！");
+    EXPECT_EQ(machine(L"PATH"), (StoredValue{REG_EXPAND_SZ, L"%JAVA_HOME%\\bin;%JRE_HOME%\\bin;" + oldPath}));
 }
 
 // The machine JDK's java.exe runs; tools that read JAVA_HOME get the user's.
@@ -195,6 +220,11 @@ TEST_F(ButtonConfigure, NamesAUserJavaHomeApart)
 
 // --- Retrying as administrator -------------------------------------------------------
 
+// The refusal dialog's command links.
+constexpr int asAdministrator = 1001;
+constexpr int forThisUser = 1002;
+constexpr int writeNothing = 1003;
+
 class Elevation : public e2e::MachineEnvironmentTest {
 protected:
     void SetUp() override
@@ -210,28 +240,31 @@ protected:
         return e2e::findMessageBoxOf(tool.processId());
     }
 
-    // Types `folder`, clicks, and returns the failure box with its offer.
-    HWND refusedBox(const std::wstring& folder)
+    // Types `folder`, clicks, and returns the dialog that offers the ways on.
+    HWND refusalDialog(const std::wstring& folder)
     {
         DWORD_PTR ignored = 0;
         SendMessageTimeoutW(GetDlgItem(window, id::folderEdit), WM_SETTEXT, 0,
                             reinterpret_cast<LPARAM>(folder.c_str()), SMTO_NORMAL, e2e::defaultWaitMs, &ignored);
         PostMessageW(GetDlgItem(window, id::configureButton), BM_CLICK, 0, 0);
-        HWND box = nullptr;
-        e2e::waitUntil([&] { return (box = e2e::findMessageBoxOf(tool.processId())) != nullptr; });
-        return box;
+        HWND dialog = nullptr;
+        e2e::waitUntil([&] {
+            dialog = e2e::findTopLevel(tool.processId(), [](HWND w) { return GetDlgItem(w, asAdministrator) != nullptr; });
+            return dialog != nullptr;
+        });
+        return dialog;
     }
 
-    // The box that follows `button` on `box`, read and closed. While the
-    // elevated instance runs, the window keeps answering messages, so Yes
-    // waits for the box itself; after No the click has ended once the window
-    // answers.
-    std::optional<e2e::MessageBoxContent> after(HWND box, int button)
+    // The box that follows `button` on `dialog`, read and closed. While the
+    // elevated instance runs, the window keeps answering messages, so the
+    // administrator's way waits for the box itself; after the others the
+    // click has ended once the window answers.
+    std::optional<e2e::MessageBoxContent> after(HWND dialog, int button)
     {
-        e2e::pressDialogButton(box, button);
-        e2e::waitUntil([&] { return !IsWindow(box); });
+        e2e::pressDialogButton(dialog, button);
+        e2e::waitUntil([&] { return !IsWindow(dialog); });
         HWND next = nullptr;
-        if (button == IDYES) {
+        if (button != writeNothing) {
             e2e::waitUntil([&] { return (next = e2e::findMessageBoxOf(tool.processId())) != nullptr; }, 60000);
         } else {
             next = findBox();
@@ -246,41 +279,46 @@ protected:
     HWND window = nullptr;
 };
 
-TEST_F(Elevation, FailureBoxOffersIt)
+TEST_F(Elevation, RefusalOffersThreeWays)
 {
     const testsupport::StandInSwitch refusal(standin::refuseSystemWrites);
-    HWND box = refusedBox(jdk.home());
-    ASSERT_NE(box, nullptr);
-    const e2e::MessageBoxContent content = e2e::readMessageBox(box);
-    EXPECT_EQ(content.buttonIds, (std::vector<int>{IDYES, IDNO}));
-    const std::wstring question = L"\n\n要以管理员身份再试一次吗？";
-    ASSERT_GE(content.text.size(), question.size());
-    EXPECT_EQ(content.text.substr(content.text.size() - question.size()), question);
-    e2e::pressDialogButton(box, IDNO);
+    HWND dialog = refusalDialog(jdk.home());
+    ASSERT_NE(dialog, nullptr) << "no dialog with the ways on";
+    const std::wstring administrator = e2e::windowText(GetDlgItem(dialog, asAdministrator));
+    const std::wstring thisUser = e2e::windowText(GetDlgItem(dialog, forThisUser));
+    const std::wstring nothing = e2e::windowText(GetDlgItem(dialog, writeNothing));
+    EXPECT_EQ(administrator.rfind(L"以管理员身份重试", 0), 0u) << testsupport::brief(administrator);
+    EXPECT_EQ(thisUser.rfind(L"只为当前用户配置", 0), 0u) << testsupport::brief(thisUser);
+    EXPECT_EQ(nothing.rfind(L"不配置", 0), 0u) << testsupport::brief(nothing);
+    EXPECT_FALSE(IsWindowEnabled(window)) << "the dialog is modal like the other boxes";
+    e2e::pressDialogButton(dialog, writeNothing);
 }
 
-TEST_F(Elevation, NoLeavesEverythingAsItWas)
+TEST_F(Elevation, NothingLeavesEverythingAsItWas)
 {
     const testsupport::StandInSwitch refusal(standin::refuseSystemWrites);
-    HWND box = refusedBox(jdk.home());
-    ASSERT_NE(box, nullptr);
+    HWND dialog = refusalDialog(jdk.home());
+    ASSERT_NE(dialog, nullptr);
 
-    EXPECT_FALSE(after(box, IDNO).has_value()) << "No must end the click";
-    EXPECT_TRUE(tool.childCommandLines().empty()) << "No started another instance";
+    EXPECT_FALSE(after(dialog, writeNothing).has_value()) << "declining must end the click";
+    EXPECT_TRUE(tool.childCommandLines().empty()) << "declining started another instance";
     EXPECT_TRUE(machineUnchanged());
+    EXPECT_FALSE(testsupport::readValue({HKEY_LOCAL_MACHINE, L"Software\\Zovrel\\JavaEnv"}, L"State").has_value())
+        << "a refused run leaves no undo record";
+    EXPECT_FALSE(testsupport::readValue(userEnvironment, L"JAVA_HOME").has_value());
 }
 
-TEST_F(Elevation, YesRunsOurselvesWithTheFolderQuotedForcedAndQuiet)
+TEST_F(Elevation, AdministratorRunsOurselvesWithTheFolderQuotedForcedAndQuiet)
 {
     // Blanks, Chinese characters and a trailing backslash must survive the trip.
     const std::wstring folder = jdk.home() + L"\\";
     std::optional<testsupport::StandInSwitch> refusal(standin::refuseSystemWrites);
-    HWND box = refusedBox(folder);
-    ASSERT_NE(box, nullptr);
+    HWND dialog = refusalDialog(folder);
+    ASSERT_NE(dialog, nullptr);
     // The administrator's instance may write.
     refusal.reset();
 
-    const std::optional<e2e::MessageBoxContent> result = after(box, IDYES);
+    const std::optional<e2e::MessageBoxContent> result = after(dialog, asAdministrator);
 
     const std::vector<std::wstring> started = tool.childCommandLines();
     ASSERT_EQ(started.size(), 1u);
@@ -296,18 +334,38 @@ TEST_F(Elevation, YesRunsOurselvesWithTheFolderQuotedForcedAndQuiet)
     EXPECT_EQ(machine(L"PATH"), (StoredValue{REG_EXPAND_SZ, windowsPath + javaSuffix}));
 }
 
-TEST_F(Elevation, YesStillRefusedSaysSoFromTheExitCode)
+TEST_F(Elevation, AdministratorStillRefusedSaysSoFromTheExitCode)
 {
     const testsupport::StandInSwitch refusal(standin::refuseSystemWrites);
-    HWND box = refusedBox(jdk.home());
-    ASSERT_NE(box, nullptr);
+    HWND dialog = refusalDialog(jdk.home());
+    ASSERT_NE(dialog, nullptr);
 
-    const std::optional<e2e::MessageBoxContent> result = after(box, IDYES);
+    const std::optional<e2e::MessageBoxContent> result = after(dialog, asAdministrator);
 
     ASSERT_EQ(tool.childCommandLines().size(), 1u);
     EXPECT_EQ(tool.childExitCode(0), 2u);
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->text, L"以管理员身份运行后，系统仍然拒绝写入环境变量。");
+    EXPECT_TRUE(machineUnchanged());
+}
+
+// No rights needed: the user scope gets the variables, and a user PATH that
+// did not exist is created holding just the Java entries.
+TEST_F(Elevation, ThisUserWritesTheUserScopeAndLeavesTheMachineAlone)
+{
+    const testsupport::StandInSwitch refusal(standin::refuseSystemWrites);
+    HWND dialog = refusalDialog(jdk.home());
+    ASSERT_NE(dialog, nullptr);
+
+    const std::optional<e2e::MessageBoxContent> result = after(dialog, forThisUser);
+
+    EXPECT_TRUE(tool.childCommandLines().empty()) << "the user scope needs no elevation";
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->text.rfind(L"已写入当前用户的环境变量。", 0), 0u) << testsupport::brief(result->text);
+    EXPECT_EQ(testsupport::readValue(userEnvironment, L"JAVA_HOME"), (StoredValue{REG_SZ, jdk.home()}));
+    EXPECT_EQ(testsupport::readValue(userEnvironment, L"JRE_HOME"), (StoredValue{REG_EXPAND_SZ, L"%JAVA_HOME%"}));
+    EXPECT_EQ(testsupport::readValue(userEnvironment, L"PATH"),
+              (StoredValue{REG_EXPAND_SZ, L"%JAVA_HOME%\\bin;%JRE_HOME%\\bin"}));
     EXPECT_TRUE(machineUnchanged());
 }
 

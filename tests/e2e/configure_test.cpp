@@ -239,9 +239,8 @@ TEST_P(ConfigureRefusedTest, ChangesNothingAndSaysWhy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ConfigureRefusedTest,
-                         ::testing::Values(RefusalCase{"system writes refused", standin::refuseSystemWrites,
-                                                       L"以管理员身份运行", {IDYES, IDNO}},
-                                           RefusalCase{"shell object missing", standin::unavailable,
+                         // A refused machine scope offers ways on: see the elevation tests.
+                         ::testing::Values(RefusalCase{"shell object missing", standin::unavailable,
                                                        L"WScript.Shell", {IDOK}}));
 
 struct InputCase {

@@ -136,24 +136,21 @@ class Scenario:
         self.checks = checks          # extra functions(registry, console) -> problem or None
 
 
-def exact_path(expected_path):
-    def check(machine, _console):
-        if machine.get("PATH") != ("REG_EXPAND_SZ", expected_path):
-            return f"PATH is {machine.get('PATH')!r}, expected {expected_path!r}"
+def exact(name, kind, data, scope="machine"):
+    def check(registry, _console):
+        stored = registry[scope].get(name)
+        if stored != (kind, data):
+            return f"{scope} {name} is {stored!r}, expected {(kind, data)!r}"
         return None
     return check
 
 
-def exact(name, kind, data):
-    def check(machine, _console):
-        if machine.get(name) != (kind, data):
-            return f"{name} is {machine.get(name)!r}, expected {(kind, data)!r}"
-        return None
-    return check
+def exact_path(expected_path, scope="machine"):
+    return exact("PATH", "REG_EXPAND_SZ", expected_path, scope)
 
 
 def console_says(command, expected):
-    def check(_machine, console):
+    def check(_registry, console):
         said = console(command).strip()
         if said.lower() != expected.lower():
             return f"cmd /c {command} said {said!r}, expected {expected!r}"
@@ -188,6 +185,18 @@ SCENARIOS = {
                                 user={"PATH": ("REG_EXPAND_SZ", ROOT + r"\userjdk\bin")}),
     "java-cmd-earlier": Scenario(ROOT + r"\jdk17", ROOT + r"\scripts\java.cmd", 6,
                                  machine={"PATH": ("REG_EXPAND_SZ", ROOT + r"\scripts;" + BASE_PATH)}),
+    # No rights needed; an absent user PATH is created holding the Java entries alone.
+    "user-scope": Scenario(ROOT + r"\jdk17", ROOT + r"\jdk17\bin\java.exe", 0, arguments=["--user"], checks=(
+        exact("JAVA_HOME", "REG_SZ", ROOT + r"\jdk17", "user"), exact_path(SUFFIX[1:], "user"),
+        exact_path(BASE_PATH))),
+    # The user PATH comes after the machine's, so the shim still wins: exit 6.
+    "user-scope-behind-shim": Scenario(ROOT + r"\jdk17", ROOT + r"\shim\java.exe", 6, arguments=["--user"],
+                                       machine={"PATH": ("REG_EXPAND_SZ", ROOT + r"\shim;" + BASE_PATH)}),
+    # The entries move to just before the shim; the rest stays byte for byte.
+    "java-first-moves-before-shim": Scenario(
+        ROOT + r"\jdk17", ROOT + r"\jdk17\bin\java.exe", 0, arguments=["--java-first"],
+        machine={"PATH": ("REG_EXPAND_SZ", ROOT + r"\shim;" + BASE_PATH + SUFFIX)},
+        checks=(exact_path(SUFFIX[1:] + ";" + ROOT + r"\shim;" + BASE_PATH),)),
     # Written as the absolute folder it names from the caller's current folder.
     "relative-folder": Scenario("jdk17", ROOT + r"\jdk17\bin\java.exe", 0, cwd=ROOT,
                                 checks=(exact("JAVA_HOME", "REG_SZ", ROOT + r"\jdk17"),)),
@@ -225,7 +234,7 @@ def main():
         verdict = lines.strip().splitlines()[-1] if lines.strip() else ""
 
         stop_server()
-        machine = read_key("system.reg", MACHINE_SECTION)
+        registry = {"machine": read_key("system.reg", MACHINE_SECTION), "user": read_key("user.reg", USER_SECTION)}
 
         def console(command):
             return run(["wine", "cmd", "/c", command])[1]
@@ -239,7 +248,7 @@ def main():
         if exit_code != scenario.exit_code:
             problems.append(f"exit code {exit_code}, expected {scenario.exit_code}; output:\n{lines}")
         for check in scenario.checks:
-            problem = check(machine, console)
+            problem = check(registry, console)
             if problem:
                 problems.append(problem)
         stop_server()

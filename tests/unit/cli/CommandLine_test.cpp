@@ -53,6 +53,56 @@ const ParseCase parseCases[] = {
      false, L"--java-home"},
 };
 
+// The scope, Java-first and undo options and the forms they may take.
+struct ScopeCase {
+    const char* label;
+    std::vector<std::wstring> arguments;
+    CommandMode mode;
+    bool user;
+    bool javaFirst;
+    const wchar_t* offending;
+};
+
+std::ostream& operator<<(std::ostream& out, const ScopeCase& c)
+{
+    return out << c.label;
+}
+
+const ScopeCase scopeCases[] = {
+    {"user scope", {L"--java-home", L"C:\\jdk", L"--user"}, CommandMode::configure, true, false, L""},
+    {"java first", {L"--java-first", L"--java-home", L"C:\\jdk"}, CommandMode::configure, false, true, L""},
+    {"java first with --jdk", {L"--jdk", L"17", L"--java-first"}, CommandMode::configureFound, false, true, L""},
+    {"user scope with --jdk", {L"--jdk", L"newest", L"--user"}, CommandMode::configureFound, true, false, L""},
+    // A user PATH entry cannot come before a machine one.
+    {"user and java first", {L"--java-home", L"C:\\jdk", L"--user", L"--java-first"}, CommandMode::usageError,
+     false, false, L"--java-first"},
+    {"undo", {L"--undo"}, CommandMode::undo, false, false, L""},
+    {"undo for the user, quietly", {L"--quiet", L"--undo", L"--user"}, CommandMode::undo, true, false, L""},
+    {"undo with a folder", {L"--undo", L"--java-home", L"C:\\jdk"}, CommandMode::usageError, false, false,
+     L"--java-home"},
+    {"undo forced", {L"--undo", L"--force"}, CommandMode::usageError, false, false, L"--force"},
+    {"user alone", {L"--user"}, CommandMode::usageError, false, false, L"--user"},
+    {"java first alone", {L"--java-first"}, CommandMode::usageError, false, false, L"--java-first"},
+    {"java first with undo", {L"--undo", L"--java-first"}, CommandMode::usageError, false, false, L"--java-first"},
+};
+
+class ScopeOptions : public testing::TestWithParam<ScopeCase> {};
+
+TEST_P(ScopeOptions, ReadTheirFormsOrRefuseThem)
+{
+    const ScopeCase& c = GetParam();
+    const CommandLineOptions options = parseCommandLine(c.arguments);
+    EXPECT_EQ(options.mode, c.mode);
+    if (c.mode == CommandMode::usageError) {
+        EXPECT_EQ(options.offendingArgument, c.offending);
+        return;
+    }
+    EXPECT_EQ(options.user, c.user);
+    EXPECT_EQ(options.javaFirst, c.javaFirst);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, ScopeOptions, testing::ValuesIn(scopeCases));
+
 class CommandLineParsing : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(CommandLineParsing, ReadsTheOptions)
@@ -148,6 +198,7 @@ TEST(QuotedArgument, DoublesOnlyTheBackslashesBeforeAQuote)
     EXPECT_EQ(quotedArgument(L"\\\\server\\x"), L"\"\\\\server\\x\"");
     EXPECT_EQ(quotedArgument(L"a\\\"b"), L"\"a\\\\\\\"b\"");
     EXPECT_EQ(unattendedArguments(L"C:\\jdk"), L"--java-home \"C:\\jdk\" --force --quiet");
+    EXPECT_EQ(unattendedArguments(L"C:\\jdk", true), L"--java-home \"C:\\jdk\" --force --quiet --java-first");
 }
 
 TEST(RedirectedOutput, IsUtf8WithoutByteOrderMark)

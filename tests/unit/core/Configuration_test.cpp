@@ -39,7 +39,7 @@ protected:
         ASSERT_EQ(testsupport::writeValue(systemEnvironment, L"PATH", StoredValue{type, value}), ERROR_SUCCESS);
     }
 
-    ConfigurationOutcome configure(const std::wstring& folder) { return applyPlan(planJavaEnvironment(folder)); }
+    ConfigurationOutcome configure(const std::wstring& folder) { return applyPlan(planJavaEnvironment({folder})); }
 
     const std::wstring chineseFolder = L"D:\\软件\\Java\\jdk 1.8.0_202 ";
 
@@ -192,7 +192,7 @@ TEST_F(MachineConfiguration, PlanRefusesAPathThatWouldPassTheLimit)
     setPath(longPath);
     const std::optional<StoredValue> before = stored(L"PATH");
 
-    const ConfigurationPlan plan = planJavaEnvironment(L"C:\\jdk");
+    const ConfigurationPlan plan = planJavaEnvironment({L"C:\\jdk"});
 
     EXPECT_GT(plan.pathTooLong, longestVariable);
     EXPECT_EQ(stored(L"PATH"), before);

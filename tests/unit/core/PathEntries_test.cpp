@@ -122,4 +122,39 @@ INSTANTIATE_TEST_SUITE_P(Table, PathEntryComparison,
                                          EntryCase{L"\"C:\\Program Files\\x\"", L"c:\\program files\\X\\", true},
                                          EntryCase{L"\"%JAVA_HOME%\\bin\\x\"", L"%JAVA_HOME%\\bin", false}));
 
+// Java first: the entries go just before the first entry that holds another
+// java (here: any entry starting with "java"), every other entry byte for byte.
+struct JavaFirstCase {
+    const char* label;
+    const wchar_t* oldPath;
+    const wchar_t* expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const JavaFirstCase& c)
+{
+    return out << c.label;
+}
+
+const JavaFirstCase javaFirstCases[] = {
+    {"added before the shim", L"C:\\Windows;javapath;D:\\x", L"C:\\Windows;%JAVA_HOME%\\bin;%JRE_HOME%\\bin;javapath;D:\\x"},
+    {"moved from the end", L"javapath;C:\\Windows;%JAVA_HOME%\\bin;%JRE_HOME%\\bin",
+     L"%JAVA_HOME%\\bin;%JRE_HOME%\\bin;javapath;C:\\Windows"},
+    {"quoted and cased copies are moved too", L"\"javapath\";C:\\a;\"%java_home%\\BIN\";%JRE_HOME%\\bin\\",
+     L"%JAVA_HOME%\\bin;%JRE_HOME%\\bin;\"javapath\";C:\\a"},
+    {"no other java: appended", L"C:\\a;C:\\b", L"C:\\a;C:\\b;%JAVA_HOME%\\bin;%JRE_HOME%\\bin"},
+    {"a trailing separator is kept", L"C:\\a;javapath;", L"C:\\a;%JAVA_HOME%\\bin;%JRE_HOME%\\bin;javapath;"},
+    {"entries in any script stay", L"C:\\\u0E44\u0E17\u0E22;javapath\\\U0001F600",
+     L"C:\\\u0E44\u0E17\u0E22;%JAVA_HOME%\\bin;%JRE_HOME%\\bin;javapath\\\U0001F600"},
+};
+
+class JavaEntriesFirst : public testing::TestWithParam<JavaFirstCase> {};
+
+TEST_P(JavaEntriesFirst, GoJustBeforeTheFirstOtherJava)
+{
+    const auto holdsJava = [](const std::wstring& entry) { return pathEntryFolder(entry).rfind(L"java", 0) == 0; };
+    EXPECT_EQ(withJavaEntriesBefore(GetParam().oldPath, holdsJava), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, JavaEntriesFirst, testing::ValuesIn(javaFirstCases));
+
 }  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+// The question after the machine scope refused the writes: try again as
+// administrator, configure for this user only, or nothing. A task dialog with
+// command links, the administrator one with the elevation shield.
+
+#include <string>
+
+enum class RefusalWay { administrator, thisUser, nothing, unavailable };
+
+// `outcome` says what was and was not written. Task-modal like the other
+// boxes: every window of this thread is disabled while it is up.
+RefusalWay askRefusalWay(const std::wstring& outcome);
