@@ -16,7 +16,7 @@ import pefile  # noqa: E402
 from check_release_image import SYSTEM_DLLS, imported  # noqa: E402
 
 SIZE_GOAL_BYTES = 256 * 1024
-STARTUP_RATIO_GOAL = 1.15
+STARTUP_RATIO_GOAL = 1.10
 CLICK_GOAL_MS = 100.0
 PEAK_RATIO_GOAL = 1.5
 LISTING_RATIO_GOAL = 12.0
@@ -83,27 +83,33 @@ def add_image(table, exe):
     return dlls
 
 
-def add_ratio_rows(table, samples, label, tool_key, baseline_key, goal, unit):
+def add_ratio_rows(table, samples, label, tool_key, baseline_key, goal, unit, reference="baseline"):
     tool, tool_runs = median(samples, tool_key)
     baseline, baseline_runs = median(samples, baseline_key)
     table.add(f"{label}, tool (median of {tool_runs})", unit(tool))
-    table.add(f"{label}, baseline (median of {baseline_runs})", unit(baseline))
+    table.add(f"{label}, {reference} (median of {baseline_runs})", unit(baseline))
     value = ratio(tool, baseline)
-    table.add(f"{label}, ratio", "n/a" if value is None else f"{value:.2f}", f"<= {goal}",
-              None if value is None else value <= goal)
+    table.add(f"{label}, tool / {reference.split(':')[0]}", "n/a" if value is None else f"{value:.2f}",
+              f"<= {goal:.2f}", None if value is None else value <= goal)
 
 
-def add_yardsticks(table, samples):
-    """Where the floor lies for a program that shows common controls 6: no goal."""
+def add_references(table, samples):
+    """Where the tool and its floor stand against simpler windows: no goal."""
     tool, _ = median(samples, "startup_tool_ms")
-    baseline, _ = median(samples, "startup_baseline_ms")
-    for key, label in (("startup_comctl_ms", "window + common controls 6 loaded"),
+    floor, _ = median(samples, "startup_floor_ms")
+    for key, label in (("startup_baseline_ms", "bare window + OLE"),
+                       ("startup_comctl_ms", "window + common controls 6 loaded"),
                        ("startup_button_ms", "window + one themed button")):
         value, runs = median(samples, key)
         table.add(f"start-up, {label} (median of {runs})", ms(value))
-        to_baseline, tool_to_it = ratio(value, baseline), ratio(tool, value)
-        table.add("  its ratio to the baseline / the tool's to it",
-                  "n/a" if None in (to_baseline, tool_to_it) else f"{to_baseline:.2f} / {tool_to_it:.2f}", "(no goal)")
+        of_tool, of_floor = ratio(tool, value), ratio(floor, value)
+        table.add("  the tool's / the floor's ratio to it",
+                  "n/a" if None in (of_tool, of_floor) else f"{of_tool:.2f} / {of_floor:.2f}", "(no goal)")
+
+
+def add_command_line(table, samples):
+    value, runs = median(samples, "cli_java_home_ms")
+    table.add(f"command line --java-home, start to exit (median of {runs})", ms(value), "(no goal)")
 
 
 def add_clicks(table, samples):
@@ -132,11 +138,13 @@ def main():
     samples, failures = read_samples(arguments.samples)
     table = Table()
     dlls = add_image(table, arguments.exe)
-    add_ratio_rows(table, samples, "start-up", "startup_tool_ms", "startup_baseline_ms", STARTUP_RATIO_GOAL, ms)
-    add_yardsticks(table, samples)
+    add_ratio_rows(table, samples, "start-up", "startup_tool_ms", "startup_floor_ms", STARTUP_RATIO_GOAL, ms,
+                   reference="floor: the same start-up in plain Win32")
+    add_references(table, samples)
+    add_command_line(table, samples)
     add_clicks(table, samples)
     add_ratio_rows(table, samples, "peak working set", "peak_tool_bytes", "peak_baseline_bytes",
-                   PEAK_RATIO_GOAL, mib)
+                   PEAK_RATIO_GOAL, mib, reference="baseline: bare window + OLE")
     add_listing(table, samples)
     table.print()
     print("imported DLLs: " + " ".join(dll.removesuffix(".dll").removesuffix(".DLL") for dll in dlls))
