@@ -3,9 +3,9 @@
 // for scripts/bench to reduce to medians. It judges nothing itself.
 //
 //   bench_probe startup <runs> <name>=<program.exe>...
-//       start-up until shown and idle, "startup_<name>_ms", for each program
-//       in turn, round after round; for the program named "baseline" also
-//       its peak working set once it is idle;
+//       start-up until shown and idle, "startup_<name>_ms <value> <round>",
+//       for each program in turn, round after round; for the program named
+//       "baseline" also its peak working set once it is idle;
 //   bench_probe click <tool.exe> <launches>
 //       per launch: a first and a second configuration click on a JDK-shaped
 //       folder, from the click until the result box is up, and the tool's
@@ -45,6 +45,13 @@ void report(const char* figure, double value)
     std::fflush(stdout);
 }
 
+// With the round it was taken in, so that figures of one round can be paired.
+void reportInRound(const std::string& figure, double value, int round)
+{
+    std::printf("%s %.3f %d\n", figure.c_str(), value, round);
+    std::fflush(stdout);
+}
+
 void reportFailure(const char* what)
 {
     std::printf("failed %s\n", what);
@@ -63,14 +70,15 @@ struct StartedProgram {
     std::wstring executable;
 };
 
-bool startOnce(const StartedProgram& program, bool recorded)
+// A negative round is not recorded.
+bool startOnce(const StartedProgram& program, int round)
 {
     const double started = nowMs();
     GuiProcess process(program.executable);
     const std::optional<double> elapsed = timeStartUp(process, started);
     if (!elapsed) return false;
-    if (recorded) {
-        report(("startup_" + program.name + "_ms").c_str(), *elapsed);
+    if (round >= 0) {
+        reportInRound("startup_" + program.name + "_ms", *elapsed, round);
         if (program.name == "baseline") report("peak_baseline_bytes", static_cast<double>(process.peakWorkingSet()));
     }
     return process.closeAndWait(process.findVisibleWindow(nullptr), startTimeoutMs);
@@ -84,7 +92,7 @@ int measureStartUp(const std::vector<StartedProgram>& programs, int runs)
     // One unrecorded round fills the file cache and Wine's own state.
     for (int round = -1; round < runs; ++round) {
         for (const StartedProgram& program : programs) {
-            if (!startOnce(program, round >= 0)) reportFailure(("startup-" + program.name).c_str());
+            if (!startOnce(program, round)) reportFailure(("startup-" + program.name).c_str());
         }
     }
     return 0;

@@ -24,7 +24,9 @@ LISTING_SIZES = (100, 1000, 10000)
 
 
 def read_samples(path):
+    """Values by figure, and for figures taken round by round also by round."""
     samples = defaultdict(list)
+    rounds = defaultdict(dict)
     failures = []
     with open(path) as lines:
         for line in lines:
@@ -36,9 +38,11 @@ def read_samples(path):
                 continue
             try:
                 samples[parts[0]].append(float(parts[1]))
+                if len(parts) > 2:
+                    rounds[parts[0]][int(parts[2])] = float(parts[1])
             except (IndexError, ValueError):
                 failures.append("unreadable line: " + line.strip())
-    return samples, failures
+    return samples, rounds, failures
 
 
 class Table:
@@ -73,6 +77,14 @@ def ratio(numerator, denominator):
     return numerator / denominator if numerator is not None and denominator else None
 
 
+def paired_ratio(rounds, key, reference_key):
+    """The median over the rounds that have both of one figure's quotient by
+    the other's: the machine's drift from round to round cancels out."""
+    first, second = rounds.get(key, {}), rounds.get(reference_key, {})
+    quotients = [first[r] / second[r] for r in first if second.get(r)]
+    return (statistics.median(quotients), len(quotients)) if quotients else (None, 0)
+
+
 def add_image(table, exe):
     size = os.path.getsize(exe)
     table.add("exe size, stripped", f"{size:,} B", f"<= {SIZE_GOAL_BYTES:,} B", size <= SIZE_GOAL_BYTES)
@@ -83,27 +95,39 @@ def add_image(table, exe):
     return dlls
 
 
-def add_ratio_rows(table, samples, label, tool_key, baseline_key, goal, unit, reference="baseline"):
-    tool, tool_runs = median(samples, tool_key)
-    baseline, baseline_runs = median(samples, baseline_key)
-    table.add(f"{label}, tool (median of {tool_runs})", unit(tool))
-    table.add(f"{label}, {reference} (median of {baseline_runs})", unit(baseline))
-    value = ratio(tool, baseline)
-    table.add(f"{label}, tool / {reference.split(':')[0]}", "n/a" if value is None else f"{value:.2f}",
-              f"<= {goal:.2f}", None if value is None else value <= goal)
+def add_peak_working_set(table, samples):
+    tool, tool_runs = median(samples, "peak_tool_bytes")
+    bare, bare_runs = median(samples, "peak_baseline_bytes")
+    table.add(f"peak working set, tool (median of {tool_runs})", mib(tool))
+    table.add(f"peak working set, bare window + OLE (median of {bare_runs})", mib(bare))
+    value = ratio(tool, bare)
+    table.add("peak working set, tool / bare window", "n/a" if value is None else f"{value:.2f}",
+              f"<= {PEAK_RATIO_GOAL}", None if value is None else value <= PEAK_RATIO_GOAL)
 
 
-def add_references(table, samples):
+def add_start_up(table, samples, rounds):
+    tool, tool_runs = median(samples, "startup_tool_ms")
+    floor, floor_runs = median(samples, "startup_floor_ms")
+    table.add(f"start-up, tool (median of {tool_runs})", ms(tool))
+    table.add(f"start-up, floor: the same start-up in plain Win32 (median of {floor_runs})", ms(floor))
+    value, pairs = paired_ratio(rounds, "startup_tool_ms", "startup_floor_ms")
+    table.add(f"start-up, tool / floor (median of {pairs} paired rounds)", "n/a" if value is None else f"{value:.2f}",
+              f"<= {STARTUP_RATIO_GOAL:.2f}", None if value is None else value <= STARTUP_RATIO_GOAL)
+    quotient = ratio(tool, floor)
+    table.add("  quotient of the two medians (drifts more)", "n/a" if quotient is None else f"{quotient:.2f}",
+              "(no goal)")
+
+
+def add_references(table, samples, rounds):
     """Where the tool and its floor stand against simpler windows: no goal."""
-    tool, _ = median(samples, "startup_tool_ms")
-    floor, _ = median(samples, "startup_floor_ms")
     for key, label in (("startup_baseline_ms", "bare window + OLE"),
                        ("startup_comctl_ms", "window + common controls 6 loaded"),
                        ("startup_button_ms", "window + one themed button")):
         value, runs = median(samples, key)
         table.add(f"start-up, {label} (median of {runs})", ms(value))
-        of_tool, of_floor = ratio(tool, value), ratio(floor, value)
-        table.add("  the tool's / the floor's ratio to it",
+        of_tool, _ = paired_ratio(rounds, "startup_tool_ms", key)
+        of_floor, _ = paired_ratio(rounds, "startup_floor_ms", key)
+        table.add("  the tool's / the floor's ratio to it, paired",
                   "n/a" if None in (of_tool, of_floor) else f"{of_tool:.2f} / {of_floor:.2f}", "(no goal)")
 
 
@@ -135,16 +159,14 @@ def main():
     parser.add_argument("--samples", required=True)
     arguments = parser.parse_args()
 
-    samples, failures = read_samples(arguments.samples)
+    samples, rounds, failures = read_samples(arguments.samples)
     table = Table()
     dlls = add_image(table, arguments.exe)
-    add_ratio_rows(table, samples, "start-up", "startup_tool_ms", "startup_floor_ms", STARTUP_RATIO_GOAL, ms,
-                   reference="floor: the same start-up in plain Win32")
-    add_references(table, samples)
+    add_start_up(table, samples, rounds)
+    add_references(table, samples, rounds)
     add_command_line(table, samples)
     add_clicks(table, samples)
-    add_ratio_rows(table, samples, "peak working set", "peak_tool_bytes", "peak_baseline_bytes",
-                   PEAK_RATIO_GOAL, mib, reference="baseline: bare window + OLE")
+    add_peak_working_set(table, samples)
     add_listing(table, samples)
     table.print()
     print("imported DLLs: " + " ".join(dll.removesuffix(".dll").removesuffix(".DLL") for dll in dlls))
