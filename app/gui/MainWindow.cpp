@@ -12,7 +12,9 @@
 namespace {
 
 constexpr wchar_t mainWindowClass[] = L"ZovrelJavaEnvWindow";
-constexpr DWORD childStyle = WS_CHILD | WS_CLIPSIBLINGS;
+// Visible from the start: the frame is still hidden, and showing it shows them
+// with it in one go.
+constexpr DWORD childStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
 constexpr int iconSize = 128;  // the stored image's own size; Windows scales it where it draws it
 
 // The edit box's colours are fixed values, not system colours: the box is
@@ -98,7 +100,7 @@ bool MainWindow::create(HINSTANCE instance)
         return false;
     }
     arrangeStacking();
-    showAll();
+    ShowWindow(handle(), SW_SHOW);
     quitOnDestroy_ = true;
     return true;
 }
@@ -199,15 +201,6 @@ void MainWindow::setUpEditBox(HWND edit) const
 {
     SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(defaultGuiFont()), TRUE);
     SendMessageW(edit, EM_LIMITTEXT, 0, 0);  // 0: the system's maximum
-    SendMessageW(edit, EM_SETSEL, 0, 0);
-    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
-
-    // A sunken edge and nothing else around the box.
-    const LONG_PTR exStyle = GetWindowLongPtrW(edit, GWL_EXSTYLE);
-    SetWindowLongPtrW(edit, GWL_EXSTYLE, (exStyle | WS_EX_CLIENTEDGE) & ~(WS_EX_DLGMODALFRAME | WS_EX_STATICEDGE));
-    SetWindowLongPtrW(edit, GWL_STYLE, GetWindowLongPtrW(edit, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_BORDER));
-    SetWindowPos(edit, nullptr, 0, 0, 0, 0,
-                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Top first: the reverse of the creation order, the notice on top.
@@ -219,14 +212,6 @@ void MainWindow::arrangeStacking() const
         SetWindowPos(current, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         above = current;
     }
-}
-
-void MainWindow::showAll() const
-{
-    for (const ControlDescription& description : controlTable) {
-        ShowWindow(control(description.id), SW_SHOWNA);
-    }
-    ShowWindow(handle(), SW_SHOW);
 }
 
 LRESULT CALLBACK MainWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

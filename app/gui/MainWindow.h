@@ -53,7 +53,6 @@ private:
     bool createControl(HINSTANCE instance, const ControlDescription& description);
     void setUpEditBox(HWND edit) const;
     void arrangeStacking() const;
-    void showAll() const;
 
     void moveFocus(bool backward) const;
     void restoreFocus() const;

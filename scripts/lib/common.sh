@@ -29,6 +29,7 @@ ensure_packages() {
         /usr/bin/xdotool:xdotool
         /usr/sbin/locale-gen:locales
         /usr/share/fonts/truetype/wqy/wqy-microhei.ttc:fonts-wqy-microhei
+        /usr/share/wine/fonts/marlett.ttf:fonts-wine
         /usr/bin/python3:python3
         /usr/lib/python3/dist-packages/pefile.py:python3-pefile
     )
@@ -113,10 +114,22 @@ start_wine_env() {
         wineserver -k
         wineserver -p
     fi
+    install_caption_glyph_font
     # Wine's background services start with the first program after the
     # server; started here, they do not hold a test's output pipe open.
     wine cmd /c exit >/dev/null 2>&1
     register_shell_standin
+}
+
+# Wine draws the caption's minimise and close buttons as glyphs of its Marlett
+# font; without it in the prefix they show as the letters "0 1 r". Copied into
+# every prefix, one made before this step existed too.
+install_caption_glyph_font() {
+    local font=/usr/share/wine/fonts/marlett.ttf
+    local fonts=$WINEPREFIX/drive_c/windows/Fonts
+    [ -f "$font" ] || { log "no $font; the caption buttons will draw as letters"; return 0; }
+    [ -d "$fonts" ] && ! cmp -s "$font" "$fonts/marlett.ttf" && cp "$font" "$fonts/marlett.ttf"
+    return 0
 }
 
 register_shell_standin() {

@@ -3,14 +3,18 @@
 // for scripts/bench to reduce to medians. It judges nothing itself.
 //
 //   bench_probe startup <runs> <name>=<program.exe>...
-//       start-up until shown and idle, "startup_<name>_ms", for each program
-//       in turn, round after round; for the program named "baseline" also
-//       its peak working set once it is idle;
+//       start-up until shown and idle, "startup_<name>_ms <value> <round>",
+//       for each program in turn, round after round; for the program named
+//       "baseline" also its peak working set once it is idle;
 //   bench_probe click <tool.exe> <launches>
 //       per launch: a first and a second configuration click on a JDK-shaped
 //       folder, from the click until the result box is up, and the tool's
 //       peak working set after them. The machine JAVA_HOME, JRE_HOME and PATH
-//       are put back before every launch and at the end.
+//       are put back before every launch and at the end;
+//   bench_probe cli <tool.exe> <runs>
+//       "<tool> --java-home <JDK-shaped folder>" with its output into NUL,
+//       from before CreateProcess until the process has ended with exit code
+//       0, "cli_java_home_ms"; the variables are put back after every run.
 
 #include "ControlTable.h"
 #include "tests/bench/GuiProcess.h"
@@ -41,6 +45,13 @@ void report(const char* figure, double value)
     std::fflush(stdout);
 }
 
+// With the round it was taken in, so that figures of one round can be paired.
+void reportInRound(const std::string& figure, double value, int round)
+{
+    std::printf("%s %.3f %d\n", figure.c_str(), value, round);
+    std::fflush(stdout);
+}
+
 void reportFailure(const char* what)
 {
     std::printf("failed %s\n", what);
@@ -59,14 +70,15 @@ struct StartedProgram {
     std::wstring executable;
 };
 
-bool startOnce(const StartedProgram& program, bool recorded)
+// A negative round is not recorded.
+bool startOnce(const StartedProgram& program, int round)
 {
     const double started = nowMs();
     GuiProcess process(program.executable);
     const std::optional<double> elapsed = timeStartUp(process, started);
     if (!elapsed) return false;
-    if (recorded) {
-        report(("startup_" + program.name + "_ms").c_str(), *elapsed);
+    if (round >= 0) {
+        reportInRound("startup_" + program.name + "_ms", *elapsed, round);
         if (program.name == "baseline") report("peak_baseline_bytes", static_cast<double>(process.peakWorkingSet()));
     }
     return process.closeAndWait(process.findVisibleWindow(nullptr), startTimeoutMs);
@@ -80,7 +92,7 @@ int measureStartUp(const std::vector<StartedProgram>& programs, int runs)
     // One unrecorded round fills the file cache and Wine's own state.
     for (int round = -1; round < runs; ++round) {
         for (const StartedProgram& program : programs) {
-            if (!startOnce(program, round >= 0)) reportFailure(("startup-" + program.name).c_str());
+            if (!startOnce(program, round)) reportFailure(("startup-" + program.name).c_str());
         }
     }
     return 0;
@@ -168,11 +180,71 @@ int measureClicks(const std::wstring& tool, int launches)
     return 0;
 }
 
+// Inheritable, so the child can take it as its standard output and error.
+UniqueHandleKernel openNulForOutput()
+{
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING,
+                             0, nullptr);
+    return UniqueHandleKernel(nul == INVALID_HANDLE_VALUE ? nullptr : nul);
+}
+
+// Milliseconds from before CreateProcess until the tool has ended with exit
+// code 0; nothing when it failed, took too long or ended otherwise.
+std::optional<double> timeCommandLine(const std::wstring& tool, const std::wstring& javaHome)
+{
+    const UniqueHandleKernel nul = openNulForOutput();
+    if (!nul) return std::nullopt;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = nul.get();
+    startup.hStdError = nul.get();
+    std::wstring commandLine = L"\"" + tool + L"\" --java-home \"" + javaHome + L"\"";
+    PROCESS_INFORMATION started{};
+    const double start = nowMs();
+    if (!CreateProcessW(tool.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                        &started)) {
+        return std::nullopt;
+    }
+    const UniqueHandleKernel process(started.hProcess);
+    const UniqueHandleKernel thread(started.hThread);
+    if (WaitForSingleObject(process.get(), startTimeoutMs) != WAIT_OBJECT_0) {
+        TerminateProcess(process.get(), 1);
+        return std::nullopt;
+    }
+    const double elapsed = nowMs() - start;
+    DWORD exitCode = 1;
+    return GetExitCodeProcess(process.get(), &exitCode) && exitCode == 0 ? std::optional<double>(elapsed)
+                                                                         : std::nullopt;
+}
+
+int measureCommandLine(const std::wstring& tool, int runs)
+{
+    const testsupport::JdkFolder jdk(L"jdk1.8.0_202");
+    if (jdk.home().empty()) {
+        reportFailure("cli-fixture");
+        return 1;
+    }
+    // One unrecorded run, as for start-up.
+    for (int run = -1; run < runs; ++run) {
+        const SavedMachineJavaVariables saved;
+        const std::optional<double> elapsed = timeCommandLine(tool, jdk.home());
+        if (!elapsed) {
+            reportFailure("cli");
+        } else if (run >= 0) {
+            report("cli_java_home_ms", *elapsed);
+        }
+    }
+    return 0;
+}
+
 int usage()
 {
     std::fprintf(stderr,
                  "usage: bench_probe startup <runs> <name>=<program.exe>...\n"
-                 "       bench_probe click <tool.exe> <launches>\n");
+                 "       bench_probe click <tool.exe> <launches>\n"
+                 "       bench_probe cli <tool.exe> <runs>\n");
     return 2;
 }
 
@@ -192,6 +264,9 @@ int main(int argc, char** argv)
     }
     if (mode == "click" && argc == 4) {
         return measureClicks(benchsupport::windowsPathOf(argv[2]), std::atoi(argv[3]));
+    }
+    if (mode == "cli" && argc == 4) {
+        return measureCommandLine(benchsupport::windowsPathOf(argv[2]), std::atoi(argv[3]));
     }
     return usage();
 }

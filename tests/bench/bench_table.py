@@ -16,7 +16,7 @@ import pefile  # noqa: E402
 from check_release_image import KNOWN_DLLS, imported  # noqa: E402
 
 SIZE_GOAL_BYTES = 256 * 1024
-STARTUP_RATIO_GOAL = 1.15
+STARTUP_RATIO_GOAL = 1.10
 CLICK_GOAL_MS = 100.0
 PEAK_RATIO_GOAL = 1.5
 LISTING_RATIO_GOAL = 12.0
@@ -26,7 +26,9 @@ DISCOVERY_RATIO_GOAL = 12.0
 
 
 def read_samples(path):
+    """Values by figure, and for figures taken round by round also by round."""
     samples = defaultdict(list)
+    rounds = defaultdict(dict)
     failures = []
     with open(path) as lines:
         for line in lines:
@@ -38,9 +40,11 @@ def read_samples(path):
                 continue
             try:
                 samples[parts[0]].append(float(parts[1]))
+                if len(parts) > 2:
+                    rounds[parts[0]][int(parts[2])] = float(parts[1])
             except (IndexError, ValueError):
                 failures.append("unreadable line: " + line.strip())
-    return samples, failures
+    return samples, rounds, failures
 
 
 class Table:
@@ -75,6 +79,14 @@ def ratio(numerator, denominator):
     return numerator / denominator if numerator is not None and denominator else None
 
 
+def paired_ratio(rounds, key, reference_key):
+    """The median over the rounds that have both of one figure's quotient by
+    the other's: the machine's drift from round to round cancels out."""
+    first, second = rounds.get(key, {}), rounds.get(reference_key, {})
+    quotients = [first[r] / second[r] for r in first if second.get(r)]
+    return (statistics.median(quotients), len(quotients)) if quotients else (None, 0)
+
+
 def add_image(table, exe):
     size = os.path.getsize(exe)
     table.add("exe size, stripped", f"{size:,} B", f"<= {SIZE_GOAL_BYTES:,} B", size <= SIZE_GOAL_BYTES)
@@ -85,27 +97,45 @@ def add_image(table, exe):
     return dlls
 
 
-def add_ratio_rows(table, samples, label, tool_key, baseline_key, goal, unit):
-    tool, tool_runs = median(samples, tool_key)
-    baseline, baseline_runs = median(samples, baseline_key)
-    table.add(f"{label}, tool (median of {tool_runs})", unit(tool))
-    table.add(f"{label}, baseline (median of {baseline_runs})", unit(baseline))
-    value = ratio(tool, baseline)
-    table.add(f"{label}, ratio", "n/a" if value is None else f"{value:.2f}", f"<= {goal}",
-              None if value is None else value <= goal)
+def add_peak_working_set(table, samples):
+    tool, tool_runs = median(samples, "peak_tool_bytes")
+    bare, bare_runs = median(samples, "peak_baseline_bytes")
+    table.add(f"peak working set, tool (median of {tool_runs})", mib(tool))
+    table.add(f"peak working set, bare window + OLE (median of {bare_runs})", mib(bare))
+    value = ratio(tool, bare)
+    table.add("peak working set, tool / bare window", "n/a" if value is None else f"{value:.2f}",
+              f"<= {PEAK_RATIO_GOAL}", None if value is None else value <= PEAK_RATIO_GOAL)
 
 
-def add_yardsticks(table, samples):
-    """Where the floor lies for a program that shows common controls 6: no goal."""
-    tool, _ = median(samples, "startup_tool_ms")
-    baseline, _ = median(samples, "startup_baseline_ms")
-    for key, label in (("startup_comctl_ms", "window + common controls 6 loaded"),
+def add_start_up(table, samples, rounds):
+    tool, tool_runs = median(samples, "startup_tool_ms")
+    floor, floor_runs = median(samples, "startup_floor_ms")
+    table.add(f"start-up, tool (median of {tool_runs})", ms(tool))
+    table.add(f"start-up, floor: the same start-up in plain Win32 (median of {floor_runs})", ms(floor))
+    value, pairs = paired_ratio(rounds, "startup_tool_ms", "startup_floor_ms")
+    table.add(f"start-up, tool / floor (median of {pairs} paired rounds)", "n/a" if value is None else f"{value:.2f}",
+              f"<= {STARTUP_RATIO_GOAL:.2f}", None if value is None else value <= STARTUP_RATIO_GOAL)
+    quotient = ratio(tool, floor)
+    table.add("  quotient of the two medians (drifts more)", "n/a" if quotient is None else f"{quotient:.2f}",
+              "(no goal)")
+
+
+def add_references(table, samples, rounds):
+    """Where the tool and its floor stand against simpler windows: no goal."""
+    for key, label in (("startup_baseline_ms", "bare window + OLE"),
+                       ("startup_comctl_ms", "window + common controls 6 loaded"),
                        ("startup_button_ms", "window + one themed button")):
         value, runs = median(samples, key)
         table.add(f"start-up, {label} (median of {runs})", ms(value))
-        to_baseline, tool_to_it = ratio(value, baseline), ratio(tool, value)
-        table.add("  its ratio to the baseline / the tool's to it",
-                  "n/a" if None in (to_baseline, tool_to_it) else f"{to_baseline:.2f} / {tool_to_it:.2f}", "(no goal)")
+        of_tool, _ = paired_ratio(rounds, "startup_tool_ms", key)
+        of_floor, _ = paired_ratio(rounds, "startup_floor_ms", key)
+        table.add("  the tool's / the floor's ratio to it, paired",
+                  "n/a" if None in (of_tool, of_floor) else f"{of_tool:.2f} / {of_floor:.2f}", "(no goal)")
+
+
+def add_command_line(table, samples):
+    value, runs = median(samples, "cli_java_home_ms")
+    table.add(f"command line --java-home, start to exit (median of {runs})", ms(value), "(no goal)")
 
 
 def add_clicks(table, samples):
@@ -142,14 +172,14 @@ def main():
     parser.add_argument("--samples", required=True)
     arguments = parser.parse_args()
 
-    samples, failures = read_samples(arguments.samples)
+    samples, rounds, failures = read_samples(arguments.samples)
     table = Table()
     dlls = add_image(table, arguments.exe)
-    add_ratio_rows(table, samples, "start-up", "startup_tool_ms", "startup_baseline_ms", STARTUP_RATIO_GOAL, ms)
-    add_yardsticks(table, samples)
+    add_start_up(table, samples, rounds)
+    add_references(table, samples, rounds)
+    add_command_line(table, samples)
     add_clicks(table, samples)
-    add_ratio_rows(table, samples, "peak working set", "peak_tool_bytes", "peak_baseline_bytes",
-                   PEAK_RATIO_GOAL, mib)
+    add_peak_working_set(table, samples)
     add_listing(table, samples)
     add_discovery(table, samples)
     table.print()
