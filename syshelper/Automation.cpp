@@ -72,7 +72,7 @@ WideList widened(const TextList& texts)
     return wide;
 }
 
-// A string ends at its first NUL, wherever the BSTR had one.
+// A string ends at its first NUL, wherever the BSTR had one: a text cannot hold one.
 std::wstring bstrToWide(BSTR string)
 {
     std::wstring wide(string ? string : L"", SysStringLen(string));
@@ -156,19 +156,10 @@ HRESULT AutomationObject::callMethodForObject(const wchar_t* member, const TextL
 
 HRESULT AutomationObject::readPropertyText(const wchar_t* member, const TextList& arguments, Text& result) const
 {
-    result.clear();
-    UniqueVariant answer;
-    HRESULT status = invoke(member, propertyReadFirst, widened(arguments), answer.get());
-    if (FAILED(status)) return status;
-    if (answer.get()->vt == VT_BSTR) {
-        result = bstrToText(answer.get()->bstrVal);
-        return S_OK;
-    }
-    UniqueVariant converted;
-    status = changeType(*answer.get(), VT_BSTR, converted);
-    if (FAILED(status)) return status;
-    result = bstrToText(converted.get()->bstrVal);
-    return S_OK;
+    std::wstring wide;
+    const HRESULT status = readPropertyString(member, widened(arguments), wide);
+    result = toText(wide);
+    return status;
 }
 
 namespace {

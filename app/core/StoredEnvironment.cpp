@@ -18,22 +18,25 @@ const wchar_t* keyOf(EnvironmentScope scope)
 
 }  // namespace
 
-StoredVariable readStoredVariable(EnvironmentScope scope, const wchar_t* name)
+StoredVariable readStoredText(HKEY key, const wchar_t* subKey, const wchar_t* name)
 {
     StoredVariable stored;
     DWORD bytes = 0;
     constexpr DWORD flags = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND;
-    if (RegGetValueW(rootOf(scope), keyOf(scope), name, flags, &stored.type, nullptr, &bytes) != ERROR_SUCCESS) {
-        return StoredVariable();
-    }
+    if (RegGetValueW(key, subKey, name, flags, &stored.type, nullptr, &bytes) != ERROR_SUCCESS) return StoredVariable();
     std::vector<wchar_t> data(bytes / sizeof(wchar_t) + 1);
     bytes = static_cast<DWORD>(data.size() * sizeof(wchar_t));
-    if (RegGetValueW(rootOf(scope), keyOf(scope), name, flags, &stored.type, data.data(), &bytes) != ERROR_SUCCESS) {
+    if (RegGetValueW(key, subKey, name, flags, &stored.type, data.data(), &bytes) != ERROR_SUCCESS) {
         return StoredVariable();
     }
     stored.present = true;
     stored.data.assign(data.data(), wcsnlen(data.data(), data.size()));
     return stored;
+}
+
+StoredVariable readStoredVariable(EnvironmentScope scope, const wchar_t* name)
+{
+    return readStoredText(rootOf(scope), keyOf(scope), name);
 }
 
 LONG writeStoredVariable(EnvironmentScope scope, const wchar_t* name, const StoredVariable& value)

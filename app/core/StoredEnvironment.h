@@ -26,6 +26,9 @@ inline constexpr wchar_t userEnvironmentKey[] = L"Environment";
 
 StoredVariable readStoredVariable(EnvironmentScope scope, const wchar_t* name);
 
+// A REG_SZ or REG_EXPAND_SZ value of `key` (or of its `subKey`), unexpanded.
+StoredVariable readStoredText(HKEY key, const wchar_t* subKey, const wchar_t* name);
+
 // Sets the value with its type and data, or deletes it when `value` is not
 // present. Returns the registry's status.
 LONG writeStoredVariable(EnvironmentScope scope, const wchar_t* name, const StoredVariable& value);

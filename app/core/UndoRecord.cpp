@@ -32,22 +32,6 @@ LONG setText(HKEY key, const wchar_t* name, DWORD type, const std::wstring& data
     return RegSetValueExW(key, name, 0, type, reinterpret_cast<const BYTE*>(data.c_str()), bytes);
 }
 
-StoredVariable readText(HKEY key, const wchar_t* name)
-{
-    StoredVariable stored;
-    DWORD bytes = 0;
-    constexpr DWORD flags = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND;
-    if (RegGetValueW(key, nullptr, name, flags, &stored.type, nullptr, &bytes) != ERROR_SUCCESS) return stored;
-    std::vector<wchar_t> data(bytes / sizeof(wchar_t) + 1);
-    bytes = static_cast<DWORD>(data.size() * sizeof(wchar_t));
-    if (RegGetValueW(key, nullptr, name, flags, &stored.type, data.data(), &bytes) != ERROR_SUCCESS) {
-        return StoredVariable();
-    }
-    stored.present = true;
-    stored.data.assign(data.data(), wcsnlen(data.data(), data.size()));
-    return stored;
-}
-
 LONG saveChange(HKEY record, const RecordedChange& change)
 {
     UniqueRegKey key;
@@ -122,11 +106,12 @@ std::optional<UndoRecord> loadUndoRecord(EnvironmentScope scope)
         return std::nullopt;
     }
     UndoRecord record;
-    record.pending = readText(key.get(), stateValue).data != currentState;
+    record.pending = readStoredText(key.get(), nullptr, stateValue).data != currentState;
     for (const std::wstring& name : subkeyNames(key.get())) {
         UniqueRegKey change;
         if (RegOpenKeyExW(key.get(), name.c_str(), 0, KEY_READ, change.put()) != ERROR_SUCCESS) continue;
-        record.changes.push_back({name, readText(change.get(), beforeValue), readText(change.get(), writtenValue)});
+        record.changes.push_back({name, readStoredText(change.get(), nullptr, beforeValue),
+                                  readStoredText(change.get(), nullptr, writtenValue)});
     }
     return record;
 }
