@@ -152,15 +152,32 @@ bool recordPending(ConfigurationOutcome& outcome, EnvironmentScope scope)
     return false;
 }
 
+// A variable changed by both steps keeps the state from before the first.
+void extend(UndoRecord& record, const UndoRecord& earlier)
+{
+    for (const RecordedChange& change : earlier.changes) {
+        const auto again = std::find_if(record.changes.begin(), record.changes.end(),
+                                        [&change](const RecordedChange& later) { return later.name == change.name; });
+        if (again != record.changes.end()) {
+            again->before = change.before;
+        } else {
+            record.changes.push_back(change);
+        }
+    }
+}
+
 // The record keeps only what was written and read back; a run that wrote
 // nothing leaves the record that was there before.
-void recordCurrent(const ConfigurationOutcome& outcome, EnvironmentScope scope, const std::optional<UndoRecord>& earlier)
+void recordCurrent(const ConfigurationOutcome& outcome, const ConfigurationPlan& plan,
+                   const std::optional<UndoRecord>& earlier)
 {
+    const EnvironmentScope scope = plan.scope;
     UndoRecord record;
     record.pending = false;
     for (const VariableOutcome* variable : outcome.variables()) {
         if (variable->changed()) record.changes.push_back({variable->name, variable->before, plannedValue(*variable)});
     }
+    if (plan.extendsRecord && earlier && !record.changes.empty()) extend(record, *earlier);
     if (!record.changes.empty()) {
         saveUndoRecord(scope, record);
     } else if (earlier) {
@@ -193,6 +210,7 @@ ConfigurationPlan planJavaEnvironment(const ConfigurationRequest& request)
 {
     ConfigurationPlan plan;
     plan.scope = request.scope;
+    plan.extendsRecord = request.extendsRecord;
     if (!shellObjectCanBeCreated()) {
         plan.shellUnavailable = true;
         for (VariableOutcome* variable : plan.outcome.variables()) {
@@ -219,7 +237,7 @@ ConfigurationOutcome applyPlan(const ConfigurationPlan& plan)
     if (!recordPending(outcome, plan.scope)) return outcome;
     for (VariableOutcome* variable : outcome.variables()) write(*variable, plan.scope);
     for (VariableOutcome* variable : outcome.variables()) readBack(*variable, plan.scope);
-    recordCurrent(outcome, plan.scope, earlier);
+    recordCurrent(outcome, plan, earlier);
     if (outcome.anyWritten()) broadcastEnvironmentChange();
     return outcome;
 }

@@ -74,11 +74,16 @@ struct ConfigurationRequest {
     EnvironmentScope scope = EnvironmentScope::machine;
     // Put the Java entries before the first PATH entry that holds another java.
     bool javaFirst = false;
+    // A second step of the same change (Java first, right after the
+    // configuration it follows): its undo record extends the one before, so
+    // one --undo takes both back.
+    bool extendsRecord = false;
 };
 
 // Everything decided before the first write.
 struct ConfigurationPlan {
     EnvironmentScope scope = EnvironmentScope::machine;
+    bool extendsRecord = false;
     ConfigurationOutcome outcome;  // the three variables with `before` and `planned` filled in
     // Set when the plan cannot be carried out at all; nothing may be written.
     bool shellUnavailable = false;

@@ -92,7 +92,7 @@ int configureCheckedFolder(const ConfigurationRequest& request, ConfigureConvers
     if (javaFirstHelps) {
         switch (conversation.offerJavaFirst(outcome, *verdict)) {
         case JavaFirstAnswer::accepted:
-            return configureCheckedFolder({request.folder, EnvironmentScope::machine, true}, conversation);
+            return configureCheckedFolder({request.folder, EnvironmentScope::machine, true, true}, conversation);
         case JavaFirstAnswer::declined:
             return exitCodeFor(outcome, verdict);
         case JavaFirstAnswer::notOffered:

@@ -202,6 +202,12 @@ TEST_F(JavaFirstQuestion, YesMovesTheEntriesBeforeTheShim)
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->text, L"配置Java环境成功！");
     EXPECT_EQ(machine(L"PATH"), (StoredValue{REG_EXPAND_SZ, L"%JAVA_HOME%\\bin;%JRE_HOME%\\bin;" + oldPath}));
+
+    // One undo takes back both steps of the click.
+    EXPECT_EQ(e2e::runRedirected(L"--undo").exitCode, 0u);
+    EXPECT_EQ(machine(L"PATH"), (StoredValue{REG_EXPAND_SZ, oldPath}));
+    EXPECT_FALSE(machine(L"JAVA_HOME").has_value());
+    EXPECT_FALSE(machine(L"JRE_HOME").has_value());
 }
 
 // The machine JDK's java.exe runs; tools that read JAVA_HOME get the user's.
