@@ -141,9 +141,10 @@ std::wstring undoLine(const UndoneVariable& variable)
         break;
     }
     const bool refused = variable.error == ERROR_ACCESS_DENIED;
-    return filledIn(strings::lineNotRestored, L"{name}", variable.name) +
-           (refused ? std::wstring(strings::causeAccessDenied)
-                    : filledIn(strings::causeRegistryError, L"{code}", decimalText(static_cast<unsigned long>(variable.error))));
+    const std::wstring cause =
+        refused ? std::wstring(strings::causeAccessDenied)
+                : filledIn(strings::causeRegistryError, L"{code}", decimalText(static_cast<unsigned long>(variable.error)));
+    return filledIn(strings::lineNotRestored, L"{name}", variable.name) + cause;
 }
 
 // 9 without a record; then as for a configuration: 2 nothing restored because

@@ -93,8 +93,12 @@ void planPath(ConfigurationOutcome& outcome, const ConfigurationRequest& request
     VariableOutcome& path = outcome.path;
     std::wstring oldPath;
     const HRESULT readResult = readScopeVariable(isUser(request.scope), path.name, oldPath);
-    if (FAILED(readResult)) return fail(path, VariableState::notAttempted, causeOf(readResult, FailureCause::pathUnreadable), readResult);
-    if (oldPath.empty() && !isUser(request.scope)) return fail(path, VariableState::notAttempted, FailureCause::pathEmpty, S_OK);
+    if (FAILED(readResult)) {
+        return fail(path, VariableState::notAttempted, causeOf(readResult, FailureCause::pathUnreadable), readResult);
+    }
+    if (oldPath.empty() && !isUser(request.scope)) {
+        return fail(path, VariableState::notAttempted, FailureCause::pathEmpty, S_OK);
+    }
     path.planned = request.javaFirst ? javaFirstPath(oldPath, outcome, request.scope) : withJavaEntries(oldPath);
 }
 
@@ -115,13 +119,15 @@ void write(VariableOutcome& variable, EnvironmentScope scope)
         return;
     }
     const HRESULT result = writeScopeVariable(isUser(scope), variable.name, variable.planned);
-    if (FAILED(result)) return fail(variable, VariableState::notWritten, causeOf(result, FailureCause::otherError), result);
+    if (FAILED(result)) {
+        return fail(variable, VariableState::notWritten, causeOf(result, FailureCause::otherError), result);
+    }
     variable.state = VariableState::written;
 }
 
 // What the registry holds afterwards is what counts. One repair is made: a
-// shell object that stored the right PATH as REG_SZ would leave every
-// reference in it unexpanded, so the type alone is set right.
+// shell object that stored the right data as REG_SZ would leave every
+// reference in it (PATH's above all) unexpanded, so the type alone is set right.
 void readBack(VariableOutcome& variable, EnvironmentScope scope)
 {
     if (!variable.succeeded()) return;
@@ -135,17 +141,23 @@ void readBack(VariableOutcome& variable, EnvironmentScope scope)
     fail(variable, VariableState::notWritten, FailureCause::notAsPlanned, S_OK);
 }
 
+RecordedChange changeOf(const VariableOutcome& variable)
+{
+    return {variable.name, variable.before, plannedValue(variable)};
+}
+
 // Written before the first change: when it cannot be, nothing is written.
 bool recordPending(ConfigurationOutcome& outcome, EnvironmentScope scope)
 {
     UndoRecord record;
     for (const VariableOutcome* variable : outcome.variables()) {
-        if (needsWrite(*variable)) record.changes.push_back({variable->name, variable->before, plannedValue(*variable)});
+        if (needsWrite(*variable)) record.changes.push_back(changeOf(*variable));
     }
     if (record.changes.empty()) return true;
     const LONG status = saveUndoRecord(scope, record);
     if (status == ERROR_SUCCESS) return true;
-    const FailureCause cause = status == ERROR_ACCESS_DENIED ? FailureCause::accessDenied : FailureCause::recordUnwritable;
+    const FailureCause cause =
+        status == ERROR_ACCESS_DENIED ? FailureCause::accessDenied : FailureCause::recordUnwritable;
     for (VariableOutcome* variable : outcome.variables()) {
         if (needsWrite(*variable)) fail(*variable, VariableState::notWritten, cause, HRESULT_FROM_WIN32(status));
     }
@@ -175,7 +187,11 @@ void recordCurrent(const ConfigurationOutcome& outcome, const ConfigurationPlan&
     UndoRecord record;
     record.pending = false;
     for (const VariableOutcome* variable : outcome.variables()) {
-        if (variable->changed()) record.changes.push_back({variable->name, variable->before, plannedValue(*variable)});
+        if (!variable->changed()) continue;
+        RecordedChange change = changeOf(*variable);
+        // Undo restores only what still holds what was written: the value as stored.
+        if (variable->cause == FailureCause::notAsPlanned) change.written = readStoredVariable(scope, variable->name);
+        record.changes.push_back(change);
     }
     if (plan.extendsRecord && earlier && !record.changes.empty()) extend(record, *earlier);
     if (!record.changes.empty()) {

@@ -51,7 +51,8 @@ struct VariableOutcome {
     std::wstring planned{};
 
     bool succeeded() const { return state == VariableState::written || state == VariableState::upToDate; }
-    bool changed() const { return state == VariableState::written; }
+    // Written, whether or not the registry then held what was planned.
+    bool changed() const { return state == VariableState::written || cause == FailureCause::notAsPlanned; }
 };
 
 struct ConfigurationOutcome {

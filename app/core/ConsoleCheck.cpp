@@ -128,7 +128,8 @@ bool isCoreUserVariable(const std::wstring& name)
         L"HOMEPATH",           L"HOMESHARE",         L"APPDATA",         L"LOCALAPPDATA",
         L"ProgramFiles",       L"ProgramFiles(x86)", L"ProgramW6432",    L"CommonProgramFiles",
         L"CommonProgramFiles(x86)", L"CommonProgramW6432", L"LOGONSERVER"};
-    return std::any_of(std::begin(names), std::end(names), [&name](const wchar_t* core) { return sameName(name, core); });
+    return std::any_of(std::begin(names), std::end(names),
+                       [&name](const wchar_t* core) { return sameName(name, core); });
 }
 
 std::vector<EnvironmentValue> coreValues(const std::vector<EnvironmentValue>& base, bool user)

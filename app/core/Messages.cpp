@@ -117,8 +117,12 @@ std::wstring winnerSentence(const ConsoleJavaVerdict& verdict)
 std::wstring notes(const ConsoleJavaVerdict& verdict)
 {
     std::wstring text;
-    if (!verdict.userJavaHome.empty()) text += filledIn(strings::consoleUserJavaHome, L"{folder}", verdict.userJavaHome);
-    for (const std::wstring& folder : verdict.skipped) text += filledIn(strings::consoleSkippedEntry, L"{folder}", folder);
+    if (!verdict.userJavaHome.empty()) {
+        text += filledIn(strings::consoleUserJavaHome, L"{folder}", verdict.userJavaHome);
+    }
+    for (const std::wstring& folder : verdict.skipped) {
+        text += filledIn(strings::consoleSkippedEntry, L"{folder}", folder);
+    }
     return text;
 }
 

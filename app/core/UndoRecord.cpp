@@ -35,7 +35,8 @@ LONG setText(HKEY key, const wchar_t* name, DWORD type, const std::wstring& data
 LONG saveChange(HKEY record, const RecordedChange& change)
 {
     UniqueRegKey key;
-    LONG status = RegCreateKeyExW(record, change.name.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(), nullptr);
+    LONG status =
+        RegCreateKeyExW(record, change.name.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(), nullptr);
     if (status != ERROR_SUCCESS) return status;
     if (change.before.present) status = setText(key.get(), beforeValue, change.before.type, change.before.data);
     if (status != ERROR_SUCCESS) return status;

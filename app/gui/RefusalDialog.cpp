@@ -16,7 +16,9 @@ constexpr int nothingButton = 1003;
 
 HRESULT CALLBACK showShield(HWND dialog, UINT notification, WPARAM, LPARAM, LONG_PTR)
 {
-    if (notification == TDN_CREATED) SendMessageW(dialog, TDM_SET_BUTTON_ELEVATION_REQUIRED_STATE, administratorButton, TRUE);
+    if (notification == TDN_CREATED) {
+        SendMessageW(dialog, TDM_SET_BUTTON_ELEVATION_REQUIRED_STATE, administratorButton, TRUE);
+    }
     return S_OK;
 }
 
