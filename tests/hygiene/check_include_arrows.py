@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The product's #include lines run one way: gui and cli use core, core uses
-syshelper, and syshelper uses nothing of the tool's.
+syshelper, syshelper uses platform, and platform uses nothing of the tool's.
 
 Usage: check_include_arrows.py SOURCE_ROOT
 
@@ -14,6 +14,7 @@ import re
 import sys
 
 FOLDERS = {
+    "platform": "platform",
     "syshelper": "syshelper",
     "core": "app/core",
     "gui": "app/gui",
@@ -21,11 +22,12 @@ FOLDERS = {
     "resources": "resources",
 }
 ALLOWED = {
-    "syshelper": {"syshelper"},
-    "core": {"core", "syshelper"},
-    "gui": {"gui", "core", "syshelper", "resources"},
-    "cli": {"cli", "core", "syshelper"},
-    "entry": {"gui", "cli", "core", "syshelper", "resources"},
+    "platform": {"platform"},
+    "syshelper": {"syshelper", "platform"},
+    "core": {"core", "syshelper", "platform"},
+    "gui": {"gui", "core", "syshelper", "platform", "resources"},
+    "cli": {"cli", "core", "syshelper", "platform"},
+    "entry": {"gui", "cli", "core", "syshelper", "platform", "resources"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 SOURCES = ("*.h", "*.cpp")

@@ -10,23 +10,23 @@ std::wstring toWide(const char* bytes, size_t count, UINT codePage)
     return wide;
 }
 
-std::wstring toWide(const Text& text, UINT codePage)
+std::wstring toWide(const std::string& bytes, UINT codePage)
 {
-    return toWide(text.data(), text.size(), codePage);
+    return toWide(bytes.data(), bytes.size(), codePage);
 }
 
-Text toText(const wchar_t* units, size_t count, UINT codePage, DWORD flags)
+std::string toText(const wchar_t* units, size_t count, UINT codePage, DWORD flags)
 {
     const int unitCount = static_cast<int>(count);
     const int byteCount =
         unitCount == 0 ? 0 : WideCharToMultiByte(codePage, flags, units, unitCount, nullptr, 0, nullptr, nullptr);
-    if (byteCount <= 0) return Text();
-    Text text(static_cast<size_t>(byteCount), '\0');
+    if (byteCount <= 0) return std::string();
+    std::string text(static_cast<size_t>(byteCount), '\0');
     WideCharToMultiByte(codePage, flags, units, unitCount, &text[0], byteCount, nullptr, nullptr);
     return text;
 }
 
-Text toText(const std::wstring& wide, UINT codePage, DWORD flags)
+std::string toText(const std::wstring& wide, UINT codePage, DWORD flags)
 {
     return toText(wide.data(), wide.size(), codePage, flags);
 }
