@@ -10,7 +10,7 @@
 //   zovrel-javaenv.exe --show
 //   zovrel-javaenv.exe --help
 
-#include "Elevation.h"
+#include "OptionNames.h"
 
 #include <string>
 #include <vector>

@@ -3,6 +3,7 @@
 #include "CliTexts.h"
 #include "CommandOutput.h"
 #include "ConfigureFlow.h"
+#include "ExitCodes.h"
 #include "JdkDiscovery.h"
 #include "Messages.h"
 #include "Texts.h"

@@ -1,6 +1,7 @@
 #include "ConfigureFlow.h"
 
 #include "Elevation.h"
+#include "ExitCodes.h"
 #include "Messages.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "Elevation.h"
 
+#include "OptionNames.h"
+
 std::wstring quotedArgument(const std::wstring& argument)
 {
     std::wstring quoted = L"\"";

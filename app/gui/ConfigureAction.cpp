@@ -2,7 +2,7 @@
 #include "ConfigureFlow.h"
 #include "ElevatedRun.h"
 #include "RefusalDialog.h"
-#include "Elevation.h"
+#include "ExitCodes.h"
 #include "FolderInput.h"
 #include "JdkChooser.h"
 #include "JdkDiscovery.h"

@@ -1,0 +1,22 @@
+#pragma once
+// The exit codes of the command line, which the window's elevated instance
+// answers with too. Scripts and deployment tools read them: a code never
+// changes its meaning, and new ones take new numbers.
+
+// Decided in this order: the first that applies is returned.
+namespace exitcode {
+inline constexpr int allWritten = 0;
+inline constexpr int usageOrInput = 1;
+// --jdk found no JDK of the version asked for. Nothing written.
+inline constexpr int noMatchingJdk = 7;
+inline constexpr int folderCheckFailed = 5;
+inline constexpr int shellUnavailable = 3;
+// The machine PATH, or its expansion in a new console, would pass 32,767 characters.
+inline constexpr int pathTooLong = 8;
+inline constexpr int nothingWritten = 2;
+inline constexpr int partlyWritten = 4;
+// Everything written, but a new console would run another java, or none.
+inline constexpr int otherJavaRuns = 6;
+// --undo found no record of a configuration to take back.
+inline constexpr int nothingToUndo = 9;
+}  // namespace exitcode

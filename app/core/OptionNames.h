@@ -1,0 +1,17 @@
+#pragma once
+// The command line's options, as typed. The window's elevated instance is
+// started with some of them, so both front ends spell them from here.
+
+namespace option {
+inline constexpr wchar_t javaHome[] = L"--java-home";
+inline constexpr wchar_t force[] = L"--force";
+inline constexpr wchar_t quiet[] = L"--quiet";
+inline constexpr wchar_t show[] = L"--show";
+inline constexpr wchar_t help[] = L"--help";
+inline constexpr wchar_t list[] = L"--list";
+inline constexpr wchar_t jdk[] = L"--jdk";
+inline constexpr wchar_t newestJdk[] = L"newest";
+inline constexpr wchar_t user[] = L"--user";
+inline constexpr wchar_t javaFirst[] = L"--java-first";
+inline constexpr wchar_t undo[] = L"--undo";
+}  // namespace option
