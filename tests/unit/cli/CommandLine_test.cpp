@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "CommandOutput.h"
+#include "Elevation.h"
 #include "tests/support/SplitCommandLine.h"
 
 #include <gtest/gtest.h>
