@@ -12,7 +12,13 @@ inline constexpr wchar_t lineRestored[] = L"{name}：已恢复为 {value}";
 
 inline constexpr wchar_t lineChangedSince[] = L"{name}：配置之后又被修改过，保持不变。";
 
+inline constexpr wchar_t lineUnchanged[] = L"{name}：仍是配置之前的值，无需恢复。";
+
 inline constexpr wchar_t lineNotRestored[] = L"{name}：未恢复。";
+
+inline constexpr wchar_t lineRecordUnreadable[] = L"无法读取撤销记录（错误代码 {code}）。没有修改任何环境变量。";
+
+inline constexpr wchar_t lineRecordNotRemoved[] = L"撤销记录没有删除（错误代码 {code}）。";
 
 inline constexpr wchar_t lineNothingToUndo[] = L"没有可以撤销的配置。";
 

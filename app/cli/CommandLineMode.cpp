@@ -7,7 +7,7 @@
 #include "JdkDiscovery.h"
 #include "Messages.h"
 #include "Texts.h"
-#include "UndoRecord.h"
+#include "UndoJournal.h"
 #include "SystemHelper.h"
 #include "TextConversion.h"
 
@@ -136,45 +136,61 @@ std::wstring undoLine(const UndoneVariable& variable)
     case UndoResult::restored:
         return filledIn(filledIn(strings::lineRestored, L"{name}", variable.name), L"{value}",
                         variable.restored.present ? variable.restored.data : std::wstring(strings::notSet));
+    case UndoResult::unchanged:
+        return filledIn(strings::lineUnchanged, L"{name}", variable.name);
     case UndoResult::changedSince:
         return filledIn(strings::lineChangedSince, L"{name}", variable.name);
     case UndoResult::failed:
         break;
     }
-    const bool refused = variable.error == ERROR_ACCESS_DENIED;
-    const std::wstring cause =
-        refused ? std::wstring(strings::causeAccessDenied)
-                : filledIn(strings::causeRegistryError, L"{code}", decimalText(static_cast<unsigned long>(variable.error)));
-    return filledIn(strings::lineNotRestored, L"{name}", variable.name) + cause;
+    return filledIn(strings::lineNotRestored, L"{name}", variable.name) + describeUndoFailure(variable);
 }
 
+}  // namespace
+
 // 9 without a record; then as for a configuration: 2 nothing restored because
-// it was refused, 4 in part, 0 every variable restored.
+// it was refused, 4 in part (or a record that could not be read or
+// removed), 0 every variable back as it was.
 int undoExitCode(const UndoOutcome& outcome)
 {
-    if (!outcome.recordFound) return exitcode::nothingToUndo;
+    if (!outcome.recordFound) {
+        if (outcome.recordError == E_ACCESSDENIED) return exitcode::nothingWritten;
+        return FAILED(outcome.recordError) ? exitcode::partlyWritten : exitcode::nothingToUndo;
+    }
     const auto& variables = outcome.variables;
-    const auto restored = [](const UndoneVariable& v) { return v.result == UndoResult::restored; };
-    if (std::all_of(variables.begin(), variables.end(), restored)) return exitcode::allWritten;
-    if (std::none_of(variables.begin(), variables.end(), restored)) {
+    const auto back = [](const UndoneVariable& v) {
+        return v.result == UndoResult::restored || v.result == UndoResult::unchanged;
+    };
+    if (std::all_of(variables.begin(), variables.end(), back) && SUCCEEDED(outcome.recordError)) {
+        return exitcode::allWritten;
+    }
+    if (std::none_of(variables.begin(), variables.end(),
+                     [](const UndoneVariable& v) { return v.result == UndoResult::restored; })) {
         const bool refused = std::any_of(variables.begin(), variables.end(),
-                                         [](const UndoneVariable& v) { return v.error == ERROR_ACCESS_DENIED; });
+                                         [](const UndoneVariable& v) { return v.error == E_ACCESSDENIED; });
         if (refused) return exitcode::nothingWritten;
     }
     return exitcode::partlyWritten;
 }
 
+namespace {
+
 int undo(const CommandLineOptions& options)
 {
     CommandOutput output(options.quiet);
     const EnvironmentScope scope = scopeOf(options);
-    const UndoOutcome outcome = undoLastConfiguration(scope);
+    const UndoOutcome outcome = undoLastConfiguration(liveSystem(), scope);
     if (!outcome.recordFound) {
-        output.writeLine(strings::lineNothingToUndo);
-        return finished(output, exitcode::nothingToUndo);
+        const bool unreadable = FAILED(outcome.recordError);
+        output.writeLine(unreadable ? filledIn(strings::lineRecordUnreadable, L"{code}", describeError(outcome.recordError))
+                                    : std::wstring(strings::lineNothingToUndo));
+        return finished(output, undoExitCode(outcome));
     }
     output.writeLine(scopeLine(scope));
     for (const UndoneVariable& variable : outcome.variables) output.writeLine(undoLine(variable));
+    if (FAILED(outcome.recordError)) {
+        output.writeLine(filledIn(strings::lineRecordNotRemoved, L"{code}", describeError(outcome.recordError)));
+    }
     return finished(output, undoExitCode(outcome));
 }
 

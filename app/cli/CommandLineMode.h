@@ -4,5 +4,10 @@
 
 #include "CommandLine.h"
 
+#include "UndoJournal.h"
+
 // Runs `options` (any mode but window) and returns the process exit code.
 int runCommandLine(const CommandLineOptions& options);
+
+// The exit code of --undo for what it did.
+int undoExitCode(const UndoOutcome& outcome);

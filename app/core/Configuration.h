@@ -1,10 +1,9 @@
 #pragma once
-// The configuration itself, apart from any window: plans JAVA_HOME, JRE_HOME
-// and the Java entries of PATH for one scope (the machine's, or this user's)
-// before anything is written, keeps a record of what it is about to change,
-// writes what differs, reads back what is stored, and records what became of
-// each variable and why, so every front end reports the same. Values travel
-// in UTF-16 from the shell object's string to the write.
+// What a configuration is asked to do, what it decided before the first
+// write, and what became of each variable and why, so every front end
+// reports the same: JAVA_HOME, JRE_HOME and the Java entries of PATH, in one
+// scope (the machine's, or this user's). Values travel in UTF-16 from the
+// shell object's string to the write.
 
 #include "StoredEnvironment.h"
 
@@ -33,7 +32,8 @@ enum class FailureCause {
     pathUnreadable,
     // The machine PATH is empty or absent; the Java entries alone would replace it.
     pathEmpty,
-    // The record that lets the change be taken back could not be written.
+    // The record that lets the change be taken back could not be written
+    // before the first write: nothing was written.
     recordUnwritable,
     // The write was accepted, but what the registry holds afterwards differs.
     notAsPlanned,
@@ -45,7 +45,7 @@ struct VariableOutcome {
     const wchar_t* name = L"";
     VariableState state = VariableState::notAttempted;
     FailureCause cause = FailureCause::none;
-    long error = 0;
+    HRESULT error = S_OK;
     // What the variable held before, and what the configuration meant it to hold.
     StoredVariable before{};
     std::wstring planned{};
@@ -59,6 +59,10 @@ struct ConfigurationOutcome {
     VariableOutcome javaHome{L"JAVA_HOME"};
     VariableOutcome jreHome{L"JRE_HOME"};
     VariableOutcome path{L"PATH"};
+
+    // Set when the undo record could not be made current after the writes:
+    // the pending one, saved before them, still takes them back.
+    HRESULT recordError = S_OK;
 
     std::array<const VariableOutcome*, 3> variables() const { return {&javaHome, &jreHome, &path}; }
     std::array<VariableOutcome*, 3> variables() { return {&javaHome, &jreHome, &path}; }
@@ -92,19 +96,3 @@ struct ConfigurationPlan {
     // it passes `longestVariable`; 0 otherwise.
     size_t pathTooLong = 0;
 };
-
-// JRE_HOME: "%JAVA_HOME%\jre" for a JDK 8 or older, which has jre\bin\java.exe;
-// "%JAVA_HOME%" for a JDK 9 and later, which is its own runtime. Both stay
-// references, so they follow later changes of JAVA_HOME.
-std::wstring jreHomeValueFor(const std::wstring& folder);
-
-ConfigurationPlan planJavaEnvironment(const ConfigurationRequest& request);
-
-// Keeps the undo record of what the plan changes, writes it, reads back the
-// three values as stored, and tells running programs about the change when
-// anything was written.
-ConfigurationOutcome applyPlan(const ConfigurationPlan& plan);
-
-// Tells running programs, Explorer above all, to rebuild their environment
-// from the registry, so a console opened afterwards sees the new values.
-void broadcastEnvironmentChange();

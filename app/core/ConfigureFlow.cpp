@@ -1,5 +1,8 @@
 #include "ConfigureFlow.h"
 
+#include "ApplyConfiguration.h"
+#include "PlanConfiguration.h"
+
 #include "Elevation.h"
 #include "ExitCodes.h"
 #include "Messages.h"
@@ -62,6 +65,49 @@ int runElevatedConfiguration(const ConfigurationRequest& request, ConfigureConve
     return run.started && run.exitCodeRead ? static_cast<int>(run.exitCode) : exitcode::partlyWritten;
 }
 
+int configureCheckedFolder(const ConfigurationRequest& request, ConfigureConversation& conversation);
+
+// The machine scope refused: as administrator, for this user only, or not at all.
+std::optional<int> goOnAfterRefusal(const ConfigurationRequest& request, const ConfigurationOutcome& outcome,
+                                    ConfigureConversation& conversation)
+{
+    switch (conversation.offerElevation(outcome)) {
+    case ElevationAnswer::administrator:
+        return runElevatedConfiguration(request, conversation);
+    case ElevationAnswer::thisUser: {
+        ConfigurationRequest forThisUser = request;
+        forThisUser.scope = EnvironmentScope::user;
+        forThisUser.javaFirst = false;
+        forThisUser.extendsRecord = false;
+        return configureCheckedFolder(forThisUser, conversation);
+    }
+    case ElevationAnswer::declined:
+        return exitCodeFor(outcome, std::nullopt);
+    case ElevationAnswer::notOffered:
+        break;
+    }
+    return std::nullopt;
+}
+
+// Every variable written, but an earlier machine PATH entry holds another java.
+std::optional<int> goOnWithJavaFirst(const ConfigurationRequest& request, const ConfigurationOutcome& outcome,
+                                     const ConsoleJavaVerdict& verdict, ConfigureConversation& conversation)
+{
+    switch (conversation.offerJavaFirst(outcome, verdict)) {
+    case JavaFirstAnswer::accepted: {
+        ConfigurationRequest javaFirst = request;
+        javaFirst.javaFirst = true;
+        javaFirst.extendsRecord = true;
+        return configureCheckedFolder(javaFirst, conversation);
+    }
+    case JavaFirstAnswer::declined:
+        return exitCodeFor(outcome, verdict);
+    case JavaFirstAnswer::notOffered:
+        break;
+    }
+    return std::nullopt;
+}
+
 // The writes, the verdict and what is offered after them, for a folder that
 // passed its checks.
 int configureCheckedFolder(const ConfigurationRequest& request, ConfigureConversation& conversation)
@@ -71,19 +117,10 @@ int configureCheckedFolder(const ConfigurationRequest& request, ConfigureConvers
         conversation.refuse(describePathTooLong(plan.pathTooLong));
         return exitcode::pathTooLong;
     }
-    const ConfigurationOutcome outcome = plan.shellUnavailable ? plan.outcome : applyPlan(plan);
+    const ConfigurationOutcome outcome = applyPlan(plan);
     const bool machine = request.scope == EnvironmentScope::machine;
     if (machine && refusedByMachineScope(outcome)) {
-        switch (conversation.offerElevation(outcome)) {
-        case ElevationAnswer::administrator:
-            return runElevatedConfiguration(request, conversation);
-        case ElevationAnswer::thisUser:
-            return configureCheckedFolder({request.folder, EnvironmentScope::user, false}, conversation);
-        case ElevationAnswer::declined:
-            return exitCodeFor(outcome, std::nullopt);
-        case ElevationAnswer::notOffered:
-            break;
-        }
+        if (const std::optional<int> code = goOnAfterRefusal(request, outcome, conversation)) return *code;
     }
     // The verdict says something only when JAVA_HOME is what we meant it to be.
     std::optional<ConsoleJavaVerdict> verdict;
@@ -91,14 +128,7 @@ int configureCheckedFolder(const ConfigurationRequest& request, ConfigureConvers
     const bool javaFirstHelps = machine && !request.javaFirst && outcome.allSucceeded() && verdict &&
                                 verdict->winner == ConsoleJavaWinner::earlierPathEntry;
     if (javaFirstHelps) {
-        switch (conversation.offerJavaFirst(outcome, *verdict)) {
-        case JavaFirstAnswer::accepted:
-            return configureCheckedFolder({request.folder, EnvironmentScope::machine, true, true}, conversation);
-        case JavaFirstAnswer::declined:
-            return exitCodeFor(outcome, verdict);
-        case JavaFirstAnswer::notOffered:
-            break;
-        }
+        if (const std::optional<int> code = goOnWithJavaFirst(request, outcome, *verdict, conversation)) return *code;
     }
     conversation.reportOutcome(outcome, verdict, request.scope);
     return exitCodeFor(outcome, verdict);
@@ -112,11 +142,13 @@ int runConfiguration(const ConfigurationRequest& request, ConfigureConversation&
         conversation.refuse(describeInputProblem(problem));
         return exitcode::usageOrInput;
     }
-    const std::wstring absolute = absoluteFolder(request.folder);
+    const std::wstring absolute = absoluteFolderInput(request.folder);
     if (absolute != request.folder) conversation.useFolder(absolute);
     const std::optional<std::wstring> folder = checkedFolder(absolute, conversation);
     if (!folder) return exitcode::folderCheckFailed;
-    return configureCheckedFolder({*folder, request.scope, request.javaFirst}, conversation);
+    ConfigurationRequest checked = request;
+    checked.folder = *folder;
+    return configureCheckedFolder(checked, conversation);
 }
 
 int exitCodeFor(const ConfigurationOutcome& outcome, const std::optional<ConsoleJavaVerdict>& verdict)
@@ -127,6 +159,7 @@ int exitCodeFor(const ConfigurationOutcome& outcome, const std::optional<Console
     const auto notAsPlanned = [](const VariableOutcome* v) { return v->cause == FailureCause::notAsPlanned; };
     if (std::any_of(variables.begin(), variables.end(), shellMissing)) return exitcode::shellUnavailable;
     if (std::any_of(variables.begin(), variables.end(), notAsPlanned)) return exitcode::partlyWritten;
+    if (FAILED(outcome.recordError)) return exitcode::partlyWritten;
     if (std::any_of(variables.begin(), variables.end(), failed)) {
         return outcome.anyWritten() ? exitcode::partlyWritten : exitcode::nothingWritten;
     }

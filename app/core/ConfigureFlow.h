@@ -18,9 +18,9 @@
 // What became of a run of this executable as administrator.
 struct ElevatedRun {
     // False when it could not be started; `error` then says why
-    // (ERROR_CANCELLED: the user declined the elevation prompt).
+    // (HRESULT_FROM_WIN32(ERROR_CANCELLED): the user declined the elevation prompt).
     bool started = false;
-    DWORD error = ERROR_SUCCESS;
+    HRESULT error = S_OK;
     // False when the run ended but its exit code could not be read: then
     // nothing is known of what it wrote.
     bool exitCodeRead = false;
@@ -82,6 +82,6 @@ public:
 int runConfiguration(const ConfigurationRequest& request, ConfigureConversation& conversation);
 
 // The exit code for a configuration that ran: 3, 2, 4, 6 or 0, in that
-// order. Only writes that were made or refused count: a variable that
+// order; an undo record that could not be made current counts as 4. Only writes that were made or refused count: a variable that
 // already held its value is neither written nor refused.
 int exitCodeFor(const ConfigurationOutcome& outcome, const std::optional<ConsoleJavaVerdict>& verdict);

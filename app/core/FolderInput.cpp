@@ -21,19 +21,6 @@ bool holdsReference(const std::wstring& text)
     return close != std::wstring::npos && close > open + 1;
 }
 
-bool isSeparator(wchar_t c)
-{
-    return c == L'\\' || c == L'/';
-}
-
-// "C:\x" and "\\server\share" are absolute; "x", "\x" and "C:x" depend on
-// the current directory or drive.
-bool isAbsolute(const std::wstring& folder)
-{
-    if (folder.size() >= 2 && isSeparator(folder[0]) && isSeparator(folder[1])) return true;
-    return folder.size() >= 3 && folder[1] == L':' && isSeparator(folder[2]);
-}
-
 }  // namespace
 
 bool isBlank(const std::wstring& text)
@@ -51,8 +38,8 @@ FolderInputProblem checkFolderInput(const std::wstring& text)
 
 // Blanks around an absolute folder are kept as typed: the folder check has
 // warned about them, and the user chose to write them.
-std::wstring absoluteFolder(const std::wstring& folder)
+std::wstring absoluteFolderInput(const std::wstring& folder)
 {
     const size_t start = std::min(folder.find_first_not_of(L" \t"), folder.size());
-    return isAbsolute(folder.substr(start)) ? folder : absolutePath(folder);
+    return isAbsolutePath(folder.substr(start)) ? folder : absolutePath(folder);
 }

@@ -21,4 +21,4 @@ FolderInputProblem checkFolderInput(const std::wstring& text);
 
 // `folder` as an absolute path: a relative one is taken against the current
 // directory, since a new console runs in another one.
-std::wstring absoluteFolder(const std::wstring& folder);
+std::wstring absoluteFolderInput(const std::wstring& folder);

@@ -1,37 +1,9 @@
 #include "JdkCheck.h"
 
 #include "FolderPaths.h"
-
-#include <windows.h>
-
+#include "TextCompare.h"
 
 namespace {
-
-enum class PathKind { none, folder, file };
-
-PathKind kindOf(const std::wstring& path)
-{
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::none;
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::folder : PathKind::file;
-}
-
-bool isSeparator(wchar_t c)
-{
-    return c == L'\\' || c == L'/';
-}
-
-// "C:\" keeps its backslash: "C:" alone would name the drive's current directory.
-bool isDriveRoot(const std::wstring& path)
-{
-    return path.size() == 3 && path[1] == L':' && isSeparator(path[2]);
-}
-
-std::wstring withoutTrailingSeparators(std::wstring path)
-{
-    while (path.size() > 1 && isSeparator(path.back()) && !isDriveRoot(path)) path.pop_back();
-    return path;
-}
 
 std::wstring lastComponent(const std::wstring& path)
 {
@@ -46,14 +18,9 @@ std::wstring parentOf(const std::wstring& path)
     return withoutTrailingSeparators(path.substr(0, separator + 1));
 }
 
-bool sameNameIgnoringCase(const std::wstring& a, const wchar_t* b)
-{
-    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b, -1, TRUE) == CSTR_EQUAL;
-}
-
 bool isJdkBinFolder(const std::wstring& folder)
 {
-    return sameNameIgnoringCase(lastComponent(folder), L"bin") && holdsJavaExe(folder);
+    return equalIgnoringCase(lastComponent(folder), L"bin") && holdsJavaExe(folder);
 }
 
 // Proposals are absolute, so the edit box never gets a path that depends on
@@ -73,7 +40,7 @@ JdkFolderCheck checkFolder(const std::wstring& folder)
 JdkFolderCheck checkFile(const std::wstring& file)
 {
     const std::wstring name = lastComponent(file);
-    const bool isLauncher = sameNameIgnoringCase(name, L"java.exe") || sameNameIgnoringCase(name, L"javaw.exe");
+    const bool isLauncher = equalIgnoringCase(name, L"java.exe") || equalIgnoringCase(name, L"javaw.exe");
     const std::wstring folder = parentOf(file);
     if (isLauncher && isJdkBinFolder(folder)) return proposeHomeAbove(folder);
     return {JdkFolderState::notAFolder, {}};
@@ -83,13 +50,13 @@ JdkFolderCheck checkFile(const std::wstring& file)
 
 bool holdsJavaExe(const std::wstring& folder)
 {
-    return kindOf(joinPath(folder, L"java.exe")) == PathKind::file;
+    return pathKind(joinPath(folder, L"java.exe")) == PathKind::file;
 }
 
 JdkFolderCheck checkJdkFolder(const std::wstring& folder)
 {
     const std::wstring path = withoutTrailingSeparators(folder);
-    switch (kindOf(path)) {
+    switch (pathKind(path)) {
     case PathKind::folder:
         return checkFolder(path);
     case PathKind::file:

@@ -2,6 +2,9 @@
 
 #include "FolderPaths.h"
 #include "JdkCheck.h"
+#include "PathEntries.h"
+#include "RegistryText.h"
+#include "TextCompare.h"
 #include "Unique.h"
 
 #include <windows.h>
@@ -53,35 +56,16 @@ struct Candidate {
 
 using Candidates = std::vector<Candidate>;
 
-bool isSeparator(wchar_t c)
-{
-    return c == L'\\' || c == L'/';
-}
-
-// Full paths only: a relative one would depend on this process's current folder.
-bool isFullPath(const std::wstring& path)
-{
-    const bool drive = path.size() >= 3 && path[1] == L':' && isSeparator(path[2]);
-    const bool share = path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]);
-    return drive || share;
-}
-
 std::wstring trimmedFolder(std::wstring folder)
 {
     if (folder.size() >= 2 && folder.front() == L'"' && folder.back() == L'"') folder = folder.substr(1, folder.size() - 2);
-    while (folder.size() > 3 && isSeparator(folder.back())) folder.pop_back();
-    return folder;
-}
-
-bool equalIgnoringCase(const wchar_t* a, size_t aLength, const wchar_t* b, size_t bLength)
-{
-    return CompareStringOrdinal(a, static_cast<int>(aLength), b, static_cast<int>(bLength), TRUE) == CSTR_EQUAL;
+    return withoutTrailingSeparators(folder);
 }
 
 bool liesUnder(const std::wstring& path, const std::wstring& folder)
 {
     const std::wstring base = trimmedFolder(folder);
-    if (base.empty() || path.size() <= base.size() || !isSeparator(path[base.size()])) return false;
+    if (base.empty() || path.size() <= base.size() || !isPathSeparator(path[base.size()])) return false;
     return equalIgnoringCase(path.c_str(), base.size(), base.c_str(), base.size());
 }
 
@@ -99,33 +83,19 @@ std::wstring expanded(const std::wstring& text)
 }
 
 // A string value, expanded when it is REG_EXPAND_SZ; empty when absent.
-// One call reads a folder of ordinary length; a longer value takes a second.
 std::wstring stringValue(HKEY key, const wchar_t* subKey, const wchar_t* name)
 {
-    const DWORD accepted = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND;
-    DWORD type = 0;
-    std::wstring value(MAX_PATH, L'\0');
-    DWORD bytes = static_cast<DWORD>(value.size() * sizeof(wchar_t));
-    LONG status = RegGetValueW(key, subKey, name, accepted, &type, value.data(), &bytes);
-    if (status == ERROR_MORE_DATA) {
-        value.resize(bytes / sizeof(wchar_t));
-        status = RegGetValueW(key, subKey, name, accepted, &type, value.data(), &bytes);
-    }
-    if (status != ERROR_SUCCESS) return std::wstring();
-    value.resize(wcsnlen(value.c_str(), bytes / sizeof(wchar_t)));
+    DWORD type = REG_NONE;
+    std::wstring value;
+    if (readRegistryText(key, subKey, name, type, value) != ERROR_SUCCESS) return std::wstring();
     return type == REG_EXPAND_SZ ? expanded(value) : value;
 }
 
+// The names of the subkeys; a key deleted meanwhile gives what was listed before.
 std::vector<std::wstring> subKeyNames(HKEY key)
 {
     std::vector<std::wstring> names;
-    wchar_t name[256];
-    for (DWORD index = 0;; ++index) {
-        DWORD length = ARRAYSIZE(name);
-        const LONG status = RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr);
-        if (status == ERROR_NO_MORE_ITEMS) break;
-        if (status == ERROR_SUCCESS) names.emplace_back(name, length);
-    }
+    listSubkeys(key, names);
     return names;
 }
 
@@ -188,7 +158,7 @@ void addFolderCandidates(const FolderRoot& root, Candidates& found)
 
 bool endsWithBin(const std::wstring& folder)
 {
-    return folder.size() > 4 && isSeparator(folder[folder.size() - 4]) &&
+    return folder.size() > 4 && isPathSeparator(folder[folder.size() - 4]) &&
            equalIgnoringCase(folder.c_str() + folder.size() - 3, 3, L"bin", 3);
 }
 
@@ -241,12 +211,6 @@ bool identify(const std::wstring& folder, FolderIdentity& identity)
     return true;
 }
 
-bool isFile(const std::wstring& path)
-{
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 bool isPerUser(const std::wstring& folder, const DiscoverySources& sources)
 {
     return std::any_of(sources.userFolders.begin(), sources.userFolders.end(),
@@ -272,10 +236,8 @@ int archRank(JavaArch arch, JavaArch nativeArch)
 
 int compareFolders(const std::wstring& a, const std::wstring& b)
 {
-    const int ignoringCase = CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                                  static_cast<int>(b.size()), TRUE);
-    if (ignoringCase != CSTR_EQUAL) return ignoringCase == CSTR_LESS_THAN ? -1 : 1;
-    return a.compare(b);
+    const int ignoringCase = compareIgnoringCase(a, b);
+    return ignoringCase != 0 ? ignoringCase : a.compare(b);
 }
 
 void sortHomes(std::vector<JavaHome>& homes, JavaArch nativeArch)
@@ -295,7 +257,7 @@ void sortHomes(std::vector<JavaHome>& homes, JavaArch nativeArch)
 bool mergedByName(std::vector<JavaHome>& homes, const std::wstring& folder, unsigned source)
 {
     for (JavaHome& home : homes) {
-        if (equalIgnoringCase(home.folder.c_str(), home.folder.size(), folder.c_str(), folder.size())) {
+        if (equalIgnoringCase(home.folder, folder)) {
             home.sources |= source;
             return true;
         }
@@ -309,7 +271,7 @@ std::vector<JavaHome> homesOf(const Candidates& candidates, const DiscoverySourc
     std::vector<FolderIdentity> identities;
     for (const Candidate& candidate : candidates) {
         const std::wstring folder = trimmedFolder(candidate.folder);
-        if (!isFullPath(folder) || mergedByName(homes, folder, candidate.source)) continue;
+        if (!isAbsolutePath(folder) || mergedByName(homes, folder, candidate.source)) continue;
         // Most folders under a vendor folder are no home: one look before opening it.
         FolderIdentity identity;
         if (!holdsJavaExe(joinPath(folder, L"bin")) || !identify(folder, identity)) continue;
@@ -349,11 +311,7 @@ std::wstring variableOr(const wchar_t* name, const std::wstring& fallbackFolder,
 std::vector<std::wstring> pathEntries(const std::wstring& path, const std::wstring& javaHome)
 {
     std::vector<std::wstring> entries;
-    size_t start = 0;
-    while (start < path.size()) {
-        const size_t end = std::min(path.find(L';', start), path.size());
-        std::wstring entry = path.substr(start, end - start);
-        start = end + 1;
+    for (std::wstring entry : splitPathEntries(path)) {
         const wchar_t reference[] = L"%JAVA_HOME%";
         const size_t length = ARRAYSIZE(reference) - 1;
         if (!javaHome.empty() && entry.size() >= length && equalIgnoringCase(entry.c_str(), length, reference, length)) {
@@ -370,7 +328,7 @@ void addMachineFolders(DiscoverySources& sources)
     for (const wchar_t* name : {L"ProgramW6432", L"ProgramFiles", L"ProgramFiles(x86)"}) {
         const std::wstring folder = variable(name);
         const bool known = std::any_of(programFiles.begin(), programFiles.end(), [&](const std::wstring& seen) {
-            return equalIgnoringCase(seen.c_str(), seen.size(), folder.c_str(), folder.size());
+            return equalIgnoringCase(seen, folder);
         });
         if (!folder.empty() && !known) programFiles.push_back(folder);
     }

@@ -1,11 +1,12 @@
 #include "Messages.h"
 
 #include "Texts.h"
+#include "Unique.h"
 
 #include <algorithm>
 #include <vector>
 
-std::wstring hexCode(long error)
+std::wstring hexCode(HRESULT error)
 {
     std::wstring code = L"0x";
     for (int shift = 28; shift >= 0; shift -= 4) {
@@ -22,6 +23,21 @@ std::wstring decimalText(unsigned long value)
         value /= 10;
     } while (value != 0);
     return digits;
+}
+
+std::wstring describeError(HRESULT error)
+{
+    constexpr DWORD flags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER;
+    wchar_t* words = nullptr;
+    const DWORD length = FormatMessageW(flags, nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&words), 0,
+                                        nullptr);
+    const UniqueLocal owned(words);
+    std::wstring message = length ? std::wstring(words, length) : std::wstring();
+    while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' || message.back() == L' ')) {
+        message.pop_back();
+    }
+    const std::wstring code = hexCode(error);
+    return message.empty() ? code : filledIn(filledIn(strings::errorWithWords, L"{code}", code), L"{words}", message);
 }
 
 std::wstring filledIn(std::wstring pattern, const wchar_t* placeholder, const std::wstring& value)
@@ -61,16 +77,16 @@ std::wstring describeFailureCause(const VariableOutcome& variable)
     case FailureCause::shellUnavailable:
         return strings::causeShellUnavailable;
     case FailureCause::pathUnreadable:
-        return filledIn(strings::causePathUnreadable, L"{code}", hexCode(variable.error));
+        return filledIn(strings::causePathUnreadable, L"{code}", describeError(variable.error));
     case FailureCause::pathEmpty:
         return strings::causePathEmpty;
     case FailureCause::recordUnwritable:
-        return filledIn(strings::causeRecordUnwritable, L"{code}", hexCode(variable.error));
+        return filledIn(strings::causeRecordUnwritable, L"{code}", describeError(variable.error));
     case FailureCause::notAsPlanned:
         return filledIn(strings::causeNotAsPlanned, L"{name}", variable.name);
     case FailureCause::otherError:
         return filledIn(filledIn(strings::causeOtherError, L"{name}", variable.name), L"{code}",
-                        hexCode(variable.error));
+                        describeError(variable.error));
     case FailureCause::none:
         break;
     }
@@ -180,5 +196,14 @@ std::wstring describeOutcome(const ConfigurationOutcome& outcome)
     text += strings::variablesNotWritten + nameList(outcome, false) + L"\n";
     if (outcome.path.state == VariableState::upToDate) text += std::wstring(strings::pathUpToDate) + L"\n";
     for (const std::wstring& cause : distinctCauses(outcome)) text += L"\n" + cause;
+    if (FAILED(outcome.recordError)) {
+        text += L"\n" + filledIn(strings::causeRecordNotCurrent, L"{code}", describeError(outcome.recordError));
+    }
     return text;
+}
+
+std::wstring describeUndoFailure(const UndoneVariable& variable)
+{
+    if (variable.error == E_ACCESSDENIED) return strings::causeAccessDenied;
+    return filledIn(strings::causeRegistryError, L"{code}", describeError(variable.error));
 }

@@ -3,6 +3,7 @@
 // check, shared by the window's boxes and the command-line mode's lines.
 
 #include "Configuration.h"
+#include "UndoJournal.h"
 #include "ConsoleCheck.h"
 #include "FolderInput.h"
 #include "JdkCheck.h"
@@ -12,8 +13,13 @@
 // Numbers for the texts, formatted by hand: the printf family would add
 // 35 KB to a program that needs two formats.
 // hexCode gives "0x80070005", the form in which Windows error codes are looked up.
-std::wstring hexCode(long error);
+std::wstring hexCode(HRESULT error);
 std::wstring decimalText(unsigned long value);
+
+// The one way an error reaches a person, in the window and on the command
+// line alike: the code in hex and, when Windows has one, its own words for
+// it: "0x80070005（拒绝访问。）".
+std::wstring describeError(HRESULT error);
 
 // Every occurrence of `placeholder` in `pattern` replaced by `value`.
 std::wstring filledIn(std::wstring pattern, const wchar_t* placeholder, const std::wstring& value);
@@ -40,6 +46,9 @@ std::wstring describeConsoleVerdict(const ConsoleJavaVerdict& verdict);
 // when JAVA_HOME's java.exe wins and nothing else needs saying, otherwise
 // that the variables were written and the verdict.
 std::wstring describeWrittenWithVerdict(const ConsoleJavaVerdict& verdict);
+
+// Why a variable was not restored, in one sentence.
+std::wstring describeUndoFailure(const UndoneVariable& variable);
 
 // The success text when every attempted write succeeded, otherwise which
 // variables were written, which were not, and why, each cause said once.

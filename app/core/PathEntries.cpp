@@ -1,6 +1,6 @@
 #include "PathEntries.h"
 
-#include <windows.h>
+#include "TextCompare.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -43,8 +43,7 @@ bool samePathEntry(const std::wstring& a, const std::wstring& b)
 {
     const std::wstring left = withoutOneTrailingBackslash(pathEntryFolder(a));
     const std::wstring right = withoutOneTrailingBackslash(pathEntryFolder(b));
-    return CompareStringOrdinal(left.c_str(), static_cast<int>(left.size()), right.c_str(),
-                                static_cast<int>(right.size()), TRUE) == CSTR_EQUAL;
+    return equalIgnoringCase(left, right);
 }
 
 bool containsPathEntry(const std::wstring& pathValue, const std::wstring& entry)

@@ -1,6 +1,6 @@
 #pragma once
-// The environment as the registry stores it, read and written directly:
-// the only way to see, or set, a value's type (REG_SZ or REG_EXPAND_SZ).
+// The environment as the registry stores it: the only way to see, or set, a
+// value's type (REG_SZ or REG_EXPAND_SZ).
 
 #include <windows.h>
 
@@ -24,14 +24,12 @@ struct StoredVariable {
 inline constexpr wchar_t machineEnvironmentKey[] = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
 inline constexpr wchar_t userEnvironmentKey[] = L"Environment";
 
-StoredVariable readStoredVariable(EnvironmentScope scope, const wchar_t* name);
-
-// A REG_SZ or REG_EXPAND_SZ value of `key` (or of its `subKey`), unexpanded.
-StoredVariable readStoredText(HKEY key, const wchar_t* subKey, const wchar_t* name);
-
-// Sets the value with its type and data, or deletes it when `value` is not
-// present. Returns the registry's status.
-LONG writeStoredVariable(EnvironmentScope scope, const wchar_t* name, const StoredVariable& value);
+HKEY rootOf(EnvironmentScope scope);
+const wchar_t* environmentKeyOf(EnvironmentScope scope);
 
 // The stored type a value needs: REG_EXPAND_SZ when it holds a %NAME% reference.
 DWORD storedTypeFor(const std::wstring& value);
+
+// Tells running programs, Explorer above all, to rebuild their environment
+// from the registry, so a console opened afterwards sees the new values.
+void broadcastEnvironmentChange();

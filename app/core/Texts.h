@@ -54,6 +54,11 @@ inline constexpr wchar_t causePathEmpty[] =
 inline constexpr wchar_t causeRecordUnwritable[] =
     L"无法保存用于撤销的记录（错误代码 {code}），因此没有写入任何环境变量。";
 
+inline constexpr wchar_t causeRecordNotCurrent[] =
+    L"环境变量已写入，但用于撤销的记录没有保存完整（错误代码 {code}）。";
+
+inline constexpr wchar_t errorWithWords[] = L"{code}：{words}";
+
 inline constexpr wchar_t causeRegistryError[] = L"注册表操作失败（错误代码 {code}）。";
 
 inline constexpr wchar_t causeOtherError[] = L"写入 {name} 失败（错误代码 {code}）。";

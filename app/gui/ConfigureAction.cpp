@@ -125,8 +125,8 @@ private:
 
     static std::wstring describeElevatedFailure(const ElevatedRun& run)
     {
-        if (!run.started) return filledIn(strings::elevationNotStarted, L"{code}", decimalText(run.error));
-        if (!run.exitCodeRead) return filledIn(strings::elevatedResultUnknown, L"{code}", decimalText(run.error));
+        if (!run.started) return filledIn(strings::elevationNotStarted, L"{code}", describeError(run.error));
+        if (!run.exitCodeRead) return filledIn(strings::elevatedResultUnknown, L"{code}", describeError(run.error));
         switch (run.exitCode) {
         case exitcode::nothingWritten:
             return strings::elevatedStillRefused;

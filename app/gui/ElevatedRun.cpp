@@ -35,18 +35,18 @@ ElevatedRun runElevated(HWND owner, const std::wstring& parameters)
 
     ElevatedRun run;
     if (!ShellExecuteExW(&execute)) {
-        run.error = GetLastError();
+        run.error = HRESULT_FROM_WIN32(GetLastError());
         return run;
     }
     const UniqueHandleKernel process(execute.hProcess);
     if (!process) {
-        run.error = ERROR_INVALID_HANDLE;
+        run.error = HRESULT_FROM_WIN32(ERROR_INVALID_HANDLE);
         return run;
     }
     run.started = true;
     // Keeps the user from starting another configuration meanwhile.
     const ProgramWindowsDisabled modal(owner);
     run.exitCodeRead = waitDispatchingMessages(process.get()) && GetExitCodeProcess(process.get(), &run.exitCode);
-    if (!run.exitCodeRead) run.error = GetLastError();
+    if (!run.exitCodeRead) run.error = HRESULT_FROM_WIN32(GetLastError());
     return run;
 }

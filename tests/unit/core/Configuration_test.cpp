@@ -1,7 +1,8 @@
 // The configuration's writes against the "WScript.Shell" stand-in: what
 // reaches the machine scope and what the outcome record says about it.
 
-#include "Configuration.h"
+#include "ApplyConfiguration.h"
+#include "PlanConfiguration.h"
 
 #include "tests/support/Registry.h"
 #include "tests/support/StandInSwitch.h"

@@ -50,12 +50,12 @@ INSTANTIATE_TEST_SUITE_P(Table, FolderInputCheck, testing::ValuesIn(inputCases))
 
 TEST(AbsoluteFolder, KeepsAbsoluteFoldersAndAnchorsRelativeOnes)
 {
-    EXPECT_EQ(absoluteFolder(L"C:\\Program Files\\jdk"), L"C:\\Program Files\\jdk");
-    EXPECT_EQ(absoluteFolder(L"\\\\server\\share\\jdk"), L"\\\\server\\share\\jdk");
+    EXPECT_EQ(absoluteFolderInput(L"C:\\Program Files\\jdk"), L"C:\\Program Files\\jdk");
+    EXPECT_EQ(absoluteFolderInput(L"\\\\server\\share\\jdk"), L"\\\\server\\share\\jdk");
     const std::wstring current = absolutePath(L".");
-    EXPECT_EQ(absoluteFolder(L"jdk-17"), current + (current.back() == L'\\' ? L"" : L"\\") + L"jdk-17");
-    EXPECT_EQ(absoluteFolder(L"..\\jdk"), absolutePath(L"..\\jdk"));
-    EXPECT_NE(absoluteFolder(L"..\\jdk").find(L':'), std::wstring::npos) << "relative folders get a drive";
+    EXPECT_EQ(absoluteFolderInput(L"jdk-17"), current + (current.back() == L'\\' ? L"" : L"\\") + L"jdk-17");
+    EXPECT_EQ(absoluteFolderInput(L"..\\jdk"), absolutePath(L"..\\jdk"));
+    EXPECT_NE(absoluteFolderInput(L"..\\jdk").find(L':'), std::wstring::npos) << "relative folders get a drive";
 }
 
 }  // namespace

@@ -4,9 +4,28 @@
 
 #include <vector>
 
+bool isPathSeparator(wchar_t c)
+{
+    return c == L'\\' || c == L'/';
+}
+
+bool isAbsolutePath(const std::wstring& path)
+{
+    const bool share = path.size() >= 2 && isPathSeparator(path[0]) && isPathSeparator(path[1]);
+    const bool drive = path.size() >= 3 && path[1] == L':' && isPathSeparator(path[2]);
+    return share || drive;
+}
+
+std::wstring withoutTrailingSeparators(std::wstring path)
+{
+    const auto isDriveRoot = [&path] { return path.size() == 3 && path[1] == L':'; };
+    while (path.size() > 1 && isPathSeparator(path.back()) && !isDriveRoot()) path.pop_back();
+    return path;
+}
+
 std::wstring joinPath(const std::wstring& folder, const std::wstring& name)
 {
-    if (folder.empty() || folder.back() == L'\\' || folder.back() == L'/') return folder + name;
+    if (folder.empty() || isPathSeparator(folder.back())) return folder + name;
     return folder + L'\\' + name;
 }
 
@@ -18,6 +37,13 @@ std::wstring absolutePath(const std::wstring& path)
     const DWORD length = GetFullPathNameW(path.c_str(), needed, buffer.data(), nullptr);
     if (length == 0 || length >= needed) return path;
     return std::wstring(buffer.data(), length);
+}
+
+PathKind pathKind(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::none;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::folder : PathKind::file;
 }
 
 std::wstring ownExecutablePath()

@@ -1,0 +1,246 @@
+#include "UndoJournal.h"
+
+#include "TextCompare.h"
+
+#include <algorithm>
+
+namespace {
+
+// The root value naming the slot that holds the record. A new record is
+// written in full into the other slot and then this value is switched, a
+// single registry write, so no moment is without a complete record.
+constexpr wchar_t currentSlotValue[] = L"Record";
+constexpr const wchar_t* slots[] = {L"Record1", L"Record2"};
+
+constexpr wchar_t stateValue[] = L"State";
+constexpr wchar_t pendingState[] = L"pending";
+constexpr wchar_t currentState[] = L"current";
+constexpr wchar_t beforeValue[] = L"Before";
+constexpr wchar_t writtenValue[] = L"Written";
+
+// One function for every opening, so the machine record never splits across
+// the two registry views.
+RegistryKey recordKey(EnvironmentScope scope, const std::wstring& below = std::wstring())
+{
+    const REGSAM view = scope == EnvironmentScope::machine ? KEY_WOW64_64KEY : 0;
+    std::wstring path = undoRecordKey;
+    if (!below.empty()) path += L"\\" + below;
+    return {rootOf(scope), view, path};
+}
+
+RegistryKey below(const RegistryKey& key, const std::wstring& name)
+{
+    return {key.root, key.view, key.path + L"\\" + name};
+}
+
+StoredVariable text(const wchar_t* value)
+{
+    return {true, REG_SZ, value};
+}
+
+// "Written", "Written2", "Written3"... (std::to_wstring would bring the
+// printf family into the executable for this one number).
+std::wstring writtenName(size_t index)
+{
+    std::wstring name = writtenValue;
+    if (index == 0) return name;
+    std::wstring digits;
+    for (size_t number = index + 1; number != 0; number /= 10) digits.insert(digits.begin(), L'0' + number % 10);
+    return name + digits;
+}
+
+bool isSlot(const std::wstring& name)
+{
+    return std::any_of(std::begin(slots), std::end(slots),
+                       [&name](const wchar_t* slot) { return equalIgnoringCase(name, slot); });
+}
+
+HRESULT loadChange(SystemAccess& system, const RegistryKey& key, RecordedChange& change)
+{
+    HRESULT status = system.readValue(key, beforeValue, change.before);
+    for (size_t index = 0; SUCCEEDED(status); ++index) {
+        StoredVariable written;
+        status = system.readValue(key, writtenName(index), written);
+        if (!written.present) break;
+        change.written.push_back(written);
+    }
+    return status;
+}
+
+// The record a key holds; none when it holds no state. The record of the
+// first version lies in the root key itself, beside the slots.
+HRESULT loadRecordAt(SystemAccess& system, const RegistryKey& key, std::optional<UndoRecord>& record)
+{
+    StoredVariable state;
+    HRESULT status = system.readValue(key, stateValue, state);
+    if (FAILED(status) || !state.present) return status;
+    std::vector<std::wstring> names;
+    status = system.listSubkeys(key, names);
+    UndoRecord loaded;
+    loaded.pending = state.data != currentState;
+    for (const std::wstring& name : names) {
+        if (FAILED(status)) break;
+        if (isSlot(name)) continue;
+        RecordedChange change{name, {}, {}};
+        status = loadChange(system, below(key, name), change);
+        loaded.changes.push_back(change);
+    }
+    if (SUCCEEDED(status)) record = loaded;
+    return status;
+}
+
+HRESULT saveChange(SystemAccess& system, const RegistryKey& key, const RecordedChange& change)
+{
+    HRESULT status = system.writeValue(key, beforeValue, change.before);
+    for (size_t index = 0; SUCCEEDED(status) && index < change.written.size(); ++index) {
+        status = system.writeValue(key, writtenName(index), change.written[index]);
+    }
+    return status;
+}
+
+HRESULT saveRecordAt(SystemAccess& system, const RegistryKey& key, const UndoRecord& record)
+{
+    HRESULT status = system.deleteKey(key);  // what a failed save left there
+    if (SUCCEEDED(status)) status = system.writeValue(key, stateValue, text(record.pending ? pendingState : currentState));
+    for (const RecordedChange& change : record.changes) {
+        if (SUCCEEDED(status)) status = saveChange(system, below(key, change.name), change);
+    }
+    return status;
+}
+
+// What is left of the slot that was current, and of a first-version record.
+// Its failure harms nothing: the switched root value decides what is read,
+// and the next save clears the slot it writes first.
+void clearReplaced(SystemAccess& system, EnvironmentScope scope, const std::wstring& replacedSlot)
+{
+    const RegistryKey root = recordKey(scope);
+    if (!replacedSlot.empty()) system.deleteKey(below(root, replacedSlot));
+    std::vector<std::wstring> names;
+    if (FAILED(system.listSubkeys(root, names))) return;
+    for (const std::wstring& name : names) {
+        if (!isSlot(name)) system.deleteKey(below(root, name));
+    }
+    system.writeValue(root, stateValue, StoredVariable());
+}
+
+UndoneVariable undoOne(SystemAccess& system, EnvironmentScope scope, const RecordedChange& change)
+{
+    UndoneVariable undone;
+    undone.name = change.name;
+    const StoredVariable now = readStoredVariable(system, scope, change.name);
+    if (now == change.before) {
+        undone.result = UndoResult::unchanged;
+        undone.restored = now;
+        return undone;
+    }
+    if (!change.wrote(now)) {
+        undone.result = UndoResult::changedSince;
+        return undone;
+    }
+    undone.error = system.writeValue(environmentKey(scope), change.name, change.before);
+    undone.restored = readStoredVariable(system, scope, change.name);
+    const bool asBefore = SUCCEEDED(undone.error) && undone.restored == change.before;
+    undone.result = asBefore ? UndoResult::restored : UndoResult::failed;
+    if (!asBefore && SUCCEEDED(undone.error)) undone.error = HRESULT_FROM_WIN32(ERROR_INVALID_DATA);
+    return undone;
+}
+
+}  // namespace
+
+bool RecordedChange::wrote(const StoredVariable& value) const
+{
+    return std::find(written.begin(), written.end(), value) != written.end();
+}
+
+HRESULT loadUndoRecord(SystemAccess& system, EnvironmentScope scope, std::optional<UndoRecord>& record)
+{
+    record.reset();
+    const RegistryKey root = recordKey(scope);
+    StoredVariable slot;
+    const HRESULT status = system.readValue(root, currentSlotValue, slot);
+    if (FAILED(status)) return status;
+    return loadRecordAt(system, slot.present ? below(root, slot.data) : root, record);
+}
+
+HRESULT saveUndoRecord(SystemAccess& system, EnvironmentScope scope, const UndoRecord& record)
+{
+    const RegistryKey root = recordKey(scope);
+    StoredVariable current;
+    HRESULT status = system.readValue(root, currentSlotValue, current);
+    if (FAILED(status)) return status;
+    const std::wstring target = current.present && equalIgnoringCase(current.data, slots[0]) ? slots[1] : slots[0];
+    status = saveRecordAt(system, below(root, target), record);
+    if (SUCCEEDED(status)) status = system.writeValue(root, currentSlotValue, text(target.c_str()));
+    if (FAILED(status)) return status;
+    clearReplaced(system, scope, current.present ? current.data : std::wstring());
+    return S_OK;
+}
+
+HRESULT removeUndoRecord(SystemAccess& system, EnvironmentScope scope)
+{
+    return system.deleteKey(recordKey(scope));
+}
+
+std::vector<RecordedChange> UndoJournal::joined(const std::vector<RecordedChange>& changes) const
+{
+    std::vector<RecordedChange> all = carried_;
+    for (const RecordedChange& change : changes) {
+        const auto earlier = std::find_if(all.begin(), all.end(), [&change](const RecordedChange& kept) {
+            return equalIgnoringCase(kept.name, change.name);
+        });
+        if (earlier == all.end()) {
+            all.push_back(change);
+            continue;
+        }
+        // The state from before the earlier step stays; both steps' values count as ours.
+        for (const StoredVariable& value : change.written) {
+            if (!earlier->wrote(value)) earlier->written.push_back(value);
+        }
+    }
+    return all;
+}
+
+HRESULT UndoJournal::begin(const std::vector<RecordedChange>& planned, bool extendsRecord)
+{
+    carried_.clear();
+    const HRESULT status = loadUndoRecord(system_, scope_, found_);
+    if (FAILED(status)) return status;
+    if (found_ && (found_->pending || extendsRecord)) {
+        // Only what still holds a value the earlier run wrote is its to take back.
+        for (const RecordedChange& change : found_->changes) {
+            if (change.wrote(readStoredVariable(system_, scope_, change.name))) carried_.push_back(change);
+        }
+    }
+    if (planned.empty()) return S_OK;
+    saved_ = true;
+    return saveUndoRecord(system_, scope_, {true, joined(planned)});
+}
+
+HRESULT UndoJournal::commit(const std::vector<RecordedChange>& made)
+{
+    if (!made.empty()) return saveUndoRecord(system_, scope_, {false, joined(made)});
+    // Nothing was saved, so the record is as it was found.
+    if (!saved_) return S_OK;
+    if (found_) return saveUndoRecord(system_, scope_, *found_);
+    return removeUndoRecord(system_, scope_);
+}
+
+UndoOutcome undoLastConfiguration(SystemAccess& system, EnvironmentScope scope)
+{
+    UndoOutcome outcome;
+    std::optional<UndoRecord> record;
+    outcome.recordError = loadUndoRecord(system, scope, record);
+    // A pending record belongs to a run that never finished; it is taken
+    // back all the same, since only values that hold what it wrote are touched.
+    if (FAILED(outcome.recordError) || !record || record->changes.empty()) return outcome;
+    outcome.recordFound = true;
+    for (const RecordedChange& change : record->changes) outcome.variables.push_back(undoOne(system, scope, change));
+    const auto& variables = outcome.variables;
+    const auto resulted = [&variables](UndoResult result) {
+        return std::any_of(variables.begin(), variables.end(),
+                           [result](const UndoneVariable& v) { return v.result == result; });
+    };
+    if (resulted(UndoResult::restored)) system.broadcastEnvironmentChange();
+    if (!resulted(UndoResult::failed)) outcome.recordError = removeUndoRecord(system, scope);
+    return outcome;
+}
