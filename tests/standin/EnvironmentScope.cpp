@@ -76,12 +76,21 @@ std::wstring readVariable(Scope scope, const std::wstring& name)
     return textOf(testsupport::readValue(locationOf(scope), name));
 }
 
+bool isSwitchedVariable(const wchar_t* switchName, const std::wstring& name)
+{
+    const std::wstring named = switchText(switchName);
+    return !named.empty() && sameIgnoringCase(name, named.c_str());
+}
+
 HRESULT writeVariable(Scope scope, const std::wstring& name, const std::wstring& value)
 {
-    if (writesRefused(scope)) return E_ACCESSDENIED;
+    if (writesRefused(scope) || isSwitchedVariable(refuseVariable, name)) return E_ACCESSDENIED;
     const bool expandable = holdsReference(value) && !switchOn(storeAsText);
-    const StoredValue stored{static_cast<DWORD>(expandable ? REG_EXPAND_SZ : REG_SZ), value};
-    return HRESULT_FROM_WIN32(testsupport::writeValue(locationOf(scope), name, stored));
+    const std::wstring data = isSwitchedVariable(alterVariable, name) ? value + alteredSuffix : value;
+    const StoredValue stored{static_cast<DWORD>(expandable ? REG_EXPAND_SZ : REG_SZ), data};
+    const LONG status = testsupport::writeValue(locationOf(scope), name, stored);
+    if (isSwitchedVariable(killAfterVariable, name)) TerminateProcess(GetCurrentProcess(), killedExitCode);
+    return HRESULT_FROM_WIN32(status);
 }
 
 HRESULT removeVariable(Scope scope, const std::wstring& name)

@@ -12,4 +12,13 @@ std::optional<DWORD> switchValue(const wchar_t* name)
     return value;
 }
 
+std::wstring switchText(const wchar_t* name)
+{
+    wchar_t text[256] = {};
+    DWORD size = sizeof text;
+    if (RegGetValueW(HKEY_CURRENT_USER, switchesKey, name, RRF_RT_REG_SZ, nullptr, text, &size) != ERROR_SUCCESS)
+        return std::wstring();
+    return text;
+}
+
 }  // namespace standin

@@ -7,10 +7,13 @@
 #include <windows.h>
 
 #include <optional>
+#include <string>
 
 namespace standin {
 
 std::optional<DWORD> switchValue(const wchar_t* name);
+// A REG_SZ switch; empty when absent.
+std::wstring switchText(const wchar_t* name);
 
 inline bool switchOn(const wchar_t* name)
 {

@@ -37,6 +37,11 @@ StandInSwitch::StandInSwitch(const wchar_t* name, DWORD value) : name_(name)
     if (name_ == standin::unavailable) progIdHidden_ = moveKey(progIdKey, hiddenProgIdKey);
 }
 
+StandInSwitch::StandInSwitch(const wchar_t* name, const std::wstring& text) : name_(name)
+{
+    writeValue(switches, name_, StoredValue{REG_SZ, text});
+}
+
 StandInSwitch::~StandInSwitch()
 {
     if (progIdHidden_) moveKey(hiddenProgIdKey, progIdKey);

@@ -13,6 +13,8 @@ namespace testsupport {
 class StandInSwitch {
 public:
     explicit StandInSwitch(const wchar_t* name, DWORD value = 1);
+    // A switch that names something, such as a variable.
+    StandInSwitch(const wchar_t* name, const std::wstring& text);
     StandInSwitch(const StandInSwitch&) = delete;
     StandInSwitch& operator=(const StandInSwitch&) = delete;
     ~StandInSwitch();

@@ -1,5 +1,6 @@
 #pragma once
-// The test switches of the "WScript.Shell" stand-in: DWORD values under
+// The test switches of the "WScript.Shell" stand-in: values (DWORD unless
+// said otherwise) under
 // HKCU\Software\Zovrel\ShellStandIn, read by the stand-in at every call, so a
 // test may flip them for a child process too. Shared by the stand-in and the
 // tests; needs nothing but <windows.h>.
@@ -16,6 +17,19 @@ inline constexpr const wchar_t* refuseSystemWrites = L"RefuseSystemWrites";
 // "Item" writes store REG_SZ whatever the value holds, as a shell object
 // that knows nothing of references would.
 inline constexpr const wchar_t* storeAsText = L"StoreAsText";
+// REG_SZ, a variable's name: "Item" writes of that variable fail with
+// E_ACCESSDENIED in any scope, as security software or a policy that guards
+// one value would refuse it.
+inline constexpr const wchar_t* refuseVariable = L"RefuseVariable";
+// REG_SZ, a variable's name: "Item" writes of that variable store the value
+// with `alteredSuffix` appended, so what is read back differs from what was written.
+inline constexpr const wchar_t* alterVariable = L"AlterVariable";
+inline constexpr const wchar_t* alteredSuffix = L"~altered";
+// REG_SZ, a variable's name: right after that variable is stored, the process
+// that wrote it ends (exit code `killedExitCode`), as a crash or a power cut
+// ends a run between two writes.
+inline constexpr const wchar_t* killAfterVariable = L"KillAfterVariable";
+inline constexpr unsigned killedExitCode = 99;
 // The enumerator delivers one VT_I4 item (42) before the entries.
 inline constexpr const wchar_t* enumNonStringItem = L"EnumNonStringItem";
 // The enumerator delivers one VT_ARRAY|VT_BSTR item (two strings) before the entries.

@@ -3,7 +3,11 @@
 #include "FolderInput.h"
 #include "FolderPaths.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
+
+#include <windows.h>
 
 #include <ostream>
 #include <string>
@@ -48,14 +52,24 @@ TEST_P(FolderInputCheck, ClassifiesTheText)
 
 INSTANTIATE_TEST_SUITE_P(Table, FolderInputCheck, testing::ValuesIn(inputCases));
 
+// Relative folders are anchored at the current directory, set here to a
+// known folder so the expectation does not repeat the code.
 TEST(AbsoluteFolder, KeepsAbsoluteFoldersAndAnchorsRelativeOnes)
 {
+    const testsupport::TempFolder root;
+    const std::wstring inner = root.makeFolder(L"inner");
+    ASSERT_FALSE(inner.empty());
+    wchar_t saved[MAX_PATH] = {};
+    ASSERT_NE(GetCurrentDirectoryW(MAX_PATH, saved), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryW(inner.c_str()));
+
     EXPECT_EQ(absoluteFolderInput(L"C:\\Program Files\\jdk"), L"C:\\Program Files\\jdk");
     EXPECT_EQ(absoluteFolderInput(L"\\\\server\\share\\jdk"), L"\\\\server\\share\\jdk");
-    const std::wstring current = absolutePath(L".");
-    EXPECT_EQ(absoluteFolderInput(L"jdk-17"), current + (current.back() == L'\\' ? L"" : L"\\") + L"jdk-17");
-    EXPECT_EQ(absoluteFolderInput(L"..\\jdk"), absolutePath(L"..\\jdk"));
-    EXPECT_NE(absoluteFolderInput(L"..\\jdk").find(L':'), std::wstring::npos) << "relative folders get a drive";
+    EXPECT_EQ(absoluteFolderInput(L"jdk-17"), inner + L"\\jdk-17");
+    EXPECT_EQ(absoluteFolderInput(L"..\\jdk"), root.path() + L"\\jdk");
+    EXPECT_EQ(absoluteFolderInput(L" C:\\jdk "), L" C:\\jdk ") << "blanks around an absolute folder stay as typed";
+
+    SetCurrentDirectoryW(saved);
 }
 
 }  // namespace

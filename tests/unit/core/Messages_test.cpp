@@ -87,12 +87,12 @@ const FailureCase failureCases[] = {
     {"machine PATH unreadable",
      outcomeWith(javaHomeWritten, jreHomeWritten,
                  outcomeOf(L"PATH", VariableState::notAttempted, FailureCause::pathUnreadable, E_FAIL)),
-     {L"未写入：PATH\n", L"无法读取系统变量 PATH（错误代码 0x80004005）"}},
+     {L"未写入：PATH\n", L"无法读取系统变量 PATH（错误代码 0x80004005"}},
     {"one write failed for another reason",
      outcomeWith(javaHomeWritten,
                  outcomeOf(L"JRE_HOME", VariableState::notWritten, FailureCause::otherError, DISP_E_BADPARAMCOUNT),
                  pathWritten),
-     {L"已写入：JAVA_HOME、PATH\n", L"未写入：JRE_HOME\n", L"写入 JRE_HOME 失败（错误代码 0x8002000E）"}},
+     {L"已写入：JAVA_HOME、PATH\n", L"未写入：JRE_HOME\n", L"写入 JRE_HOME 失败（错误代码 0x8002000E"}},
 };
 
 class OutcomeFailureMessage : public testing::TestWithParam<FailureCase> {};
@@ -107,11 +107,27 @@ TEST_P(OutcomeFailureMessage, NamesTheVariablesAndTheCause)
     }
 }
 
+// Each failing variable's cause is in the text, and a cause shared by
+// several variables is said once.
 TEST_P(OutcomeFailureMessage, SaysEachCauseOnce)
 {
     const std::wstring text = describeOutcome(GetParam().outcome);
-    EXPECT_LE(occurrences(text, L"以管理员身份运行"), 1u);
-    EXPECT_LE(occurrences(text, L"WScript.Shell"), 1u);
+    for (const VariableOutcome* variable : GetParam().outcome.variables()) {
+        const std::wstring cause = describeFailureCause(*variable);
+        if (cause.empty()) continue;
+        EXPECT_EQ(occurrences(text, cause), 1u) << testing::PrintToString(cause);
+    }
+}
+
+// An error reaches people as its code in hex and, where Windows has them,
+// Windows' own words for it.
+TEST(ErrorText, GivesTheCodeInHexAndTheSystemsWords)
+{
+    const std::wstring denied = describeError(E_ACCESSDENIED);
+    EXPECT_EQ(denied.rfind(L"0x80070005：", 0), 0u) << testing::PrintToString(denied);
+    EXPECT_GT(denied.size(), std::wstring(L"0x80070005：").size());
+    EXPECT_EQ(denied.find(L'\n'), std::wstring::npos);
+    EXPECT_EQ(describeError(static_cast<HRESULT>(0xA0DE0001)), L"0xA0DE0001") << "a code Windows has no words for";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OutcomeFailureMessage, testing::ValuesIn(failureCases));

@@ -1,0 +1,94 @@
+// --undo with the real executable after runs that did not go as planned: a
+// run killed between its writes, a variable the shell object refused, and a
+// value stored other than it was written. In each case --undo brings back
+// the machine as it was, byte for byte.
+
+#include "tests/e2e/CliRun.h"
+#include "tests/e2e/MachineEnvironmentFixture.h"
+#include "tests/support/Registry.h"
+#include "tests/support/StandInSwitch.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+using testsupport::StoredValue;
+
+namespace {
+
+using UndoAfterAnUnevenRun = e2e::MachineEnvironmentTest;
+
+struct MachineState {
+    std::optional<StoredValue> javaHome;
+    std::optional<StoredValue> jreHome;
+    std::optional<StoredValue> path;
+
+    bool operator==(const MachineState& other) const
+    {
+        return javaHome == other.javaHome && jreHome == other.jreHome && path == other.path;
+    }
+};
+
+// A run killed right after it stored JAVA_HOME, over an earlier configuration
+// of a JDK 8 (whose JRE_HOME differs): JRE_HOME was never written, and still
+// holds what the earlier run wrote. --undo takes JAVA_HOME back and leaves
+// JRE_HOME, which needs nothing.
+TEST_F(UndoAfterAnUnevenRun, AKilledRunIsTakenBackExactly)
+{
+    testsupport::TempFolder root;
+    ASSERT_TRUE(root.writeFile(L"jdk8\\bin\\java.exe") && root.writeFile(L"jdk8\\jre\\bin\\java.exe"));
+    ASSERT_TRUE(root.writeFile(L"jdk17\\bin\\java.exe"));
+    const std::wstring jdk8 = root.path() + L"\\jdk8";
+    ASSERT_EQ(e2e::runRedirected(L"--java-home \"" + jdk8 + L"\"").exitCode, 0u);
+    const MachineState configured{machine(L"JAVA_HOME"), machine(L"JRE_HOME"), machine(L"PATH")};
+    ASSERT_EQ(configured.jreHome, (StoredValue{REG_EXPAND_SZ, L"%JAVA_HOME%\\jre"}));
+
+    {
+        const testsupport::StandInSwitch kill(standin::killAfterVariable, std::wstring(L"JAVA_HOME"));
+        const e2e::CliResult killed = e2e::runRedirected(L"--java-home \"" + root.path() + L"\\jdk17\"");
+        ASSERT_EQ(killed.exitCode, standin::killedExitCode) << killed.rawBytes;
+    }
+    ASSERT_EQ(machine(L"JAVA_HOME"), (StoredValue{REG_SZ, root.path() + L"\\jdk17"}));
+    ASSERT_EQ(machine(L"JRE_HOME"), configured.jreHome) << "the run was to be killed before JRE_HOME";
+
+    const e2e::CliResult undone = e2e::runRedirected(L"--undo");
+
+    EXPECT_EQ(undone.exitCode, 0u) << undone.rawBytes;
+    EXPECT_EQ((MachineState{machine(L"JAVA_HOME"), machine(L"JRE_HOME"), machine(L"PATH")}), configured);
+    EXPECT_EQ(e2e::runRedirected(L"--undo").exitCode, 9u) << "one record: the last configuration, which was the killed run";
+}
+
+struct UnevenCase {
+    const char* label;
+    const wchar_t* standInSwitch;
+    const wchar_t* variable;
+};
+
+class UnevenWrite : public e2e::MachineEnvironmentTest, public testing::WithParamInterface<UnevenCase> {};
+
+// A variable refused by the shell object, or stored with other data than
+// written: exit 4 names it, and --undo takes back what was written.
+TEST_P(UnevenWrite, IsReportedAndTakenBack)
+{
+    const MachineState before{machine(L"JAVA_HOME"), machine(L"JRE_HOME"), machine(L"PATH")};
+    {
+        const testsupport::StandInSwitch uneven(GetParam().standInSwitch, std::wstring(GetParam().variable));
+        const e2e::CliResult result = e2e::runRedirected(placed(L"--java-home \"{jdk}\""));
+        ASSERT_EQ(result.exitCode, 4u) << result.rawBytes;
+        EXPECT_NE(result.output.find(std::wstring(GetParam().variable) + L"："), std::wstring::npos);
+    }
+    EXPECT_FALSE(machineUnchanged()) << "the other variables were written";
+
+    const e2e::CliResult undone = e2e::runRedirected(L"--undo");
+
+    EXPECT_EQ(undone.exitCode, 0u) << undone.rawBytes;
+    EXPECT_EQ((MachineState{machine(L"JAVA_HOME"), machine(L"JRE_HOME"), machine(L"PATH")}), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnevenWrite,
+                         testing::Values(UnevenCase{"refused", standin::refuseVariable, L"JRE_HOME"},
+                                         UnevenCase{"altered", standin::alterVariable, L"JAVA_HOME"}),
+                         [](const testing::TestParamInfo<UnevenCase>& param) { return std::string(param.param.label); });
+
+}  // namespace

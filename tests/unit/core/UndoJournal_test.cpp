@@ -1,0 +1,311 @@
+// The undo record as a safety net: a run stopped after any of its writes
+// (a crash, a power cut, a killed process) leaves a record that takes back
+// exactly what was written, and --undo restores the machine as it was.
+// Everything runs over MemorySystem, which can stop a run after its Nth write.
+
+#include "ApplyConfiguration.h"
+#include "CommandLineMode.h"
+#include "ConfigureFlow.h"
+#include "ExitCodes.h"
+#include "Messages.h"
+#include "MemorySystem.h"
+#include "PlanConfiguration.h"
+#include "TextCompare.h"
+#include "UndoJournal.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+constexpr EnvironmentScope machine = EnvironmentScope::machine;
+const wchar_t* const names[] = {L"JAVA_HOME", L"JRE_HOME", L"PATH"};
+const std::wstring shim = L"C:\\ProgramData\\Oracle\\Java\\javapath";
+const std::wstring windowsPath = L"%SystemRoot%\\system32;%SystemRoot%";
+
+struct Machine {
+    StoredVariable javaHome;
+    StoredVariable jreHome;
+    StoredVariable path;
+
+    bool operator==(const Machine& other) const
+    {
+        return javaHome == other.javaHome && jreHome == other.jreHome && path == other.path;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const StoredVariable& value)
+{
+    if (!value.present) return out << "(absent)";
+    return out << (value.type == REG_EXPAND_SZ ? "EXPAND_SZ " : "SZ ") << testing::PrintToString(value.data);
+}
+
+std::ostream& operator<<(std::ostream& out, const Machine& m)
+{
+    return out << "JAVA_HOME " << m.javaHome << ", JRE_HOME " << m.jreHome << ", PATH " << m.path;
+}
+
+Machine machineOf(const MemorySystem& system)
+{
+    return {system.variable(machine, L"JAVA_HOME"), system.variable(machine, L"JRE_HOME"),
+            system.variable(machine, L"PATH")};
+}
+
+// What planning reads, taken from memory; only the shim folder holds a java.
+EnvironmentSnapshot snapshotOf(MemorySystem& system, const ConfigurationRequest& request)
+{
+    EnvironmentSnapshot snapshot;
+    snapshot.javaHome = system.variable(request.scope, L"JAVA_HOME");
+    snapshot.jreHome = system.variable(request.scope, L"JRE_HOME");
+    snapshot.path = system.variable(request.scope, L"PATH");
+    snapshot.pathRead = system.readVariable(request.scope, L"PATH", snapshot.pathValue);
+    for (const wchar_t* name : names) {
+        const StoredVariable value = system.variable(machine, name);
+        if (value.present) snapshot.sources.machine.push_back({name, value.data, value.type == REG_EXPAND_SZ});
+    }
+    return snapshot;
+}
+
+ConfigurationOutcome configure(MemorySystem& system, const std::wstring& folder, bool javaFirst = false)
+{
+    ConfigurationRequest request;
+    request.folder = folder;
+    request.javaFirst = javaFirst;
+    request.extendsRecord = javaFirst;
+    const auto holdsJava = [](const std::wstring& entry, const NewProcessEnvironment&) {
+        return equalIgnoringCase(entry, shim);
+    };
+    return applyPlan(planConfiguration(request, snapshotOf(system, request), holdsJava), system);
+}
+
+void windowsOnly(MemorySystem& system)
+{
+    system.setVariable(machine, L"PATH", {true, REG_EXPAND_SZ, windowsPath});
+}
+
+void shimFirst(MemorySystem& system)
+{
+    system.setVariable(machine, L"PATH", {true, REG_EXPAND_SZ, shim + L";" + windowsPath});
+}
+
+void configuredEarlier(MemorySystem& system)
+{
+    windowsOnly(system);
+    configure(system, L"C:\\Java\\jdk1.8.0_202");
+}
+
+struct CrashCase {
+    const char* label;
+    std::function<void(MemorySystem&)> prepare;
+    std::function<void(MemorySystem&)> run;
+};
+
+std::ostream& operator<<(std::ostream& out, const CrashCase& c)
+{
+    return out << c.label;
+}
+
+class CrashedRun : public testing::TestWithParam<CrashCase> {};
+
+// For every N, the run stops after its Nth write. Whatever it wrote by
+// then, --undo brings back the machine as it was before the run; a run
+// stopped before its first write of a variable leaves the machine as it was.
+TEST_P(CrashedRun, UndoTakesBackExactlyWhatWasWritten)
+{
+    MemorySystem reference;
+    GetParam().prepare(reference);
+    reference.writesMade = 0;
+    GetParam().run(reference);
+    const int writes = reference.writesMade;
+    ASSERT_GT(writes, 3);
+
+    for (int n = 0; n <= writes; ++n) {
+        MemorySystem system;
+        GetParam().prepare(system);
+        const Machine before = machineOf(system);
+        system.writesLeft = n;
+        GetParam().run(system);
+        system.writesLeft = -1;
+        const Machine crashed = machineOf(system);
+
+        const UndoOutcome undone = undoLastConfiguration(system, machine);
+
+        const int code = undoExitCode(undone);
+        if (crashed == before) {
+            // Nothing of the run reached the machine; the record may still be an earlier run's.
+            EXPECT_TRUE(code == exitcode::allWritten || code == exitcode::nothingToUndo) << "after write " << n;
+            continue;
+        }
+        EXPECT_EQ(code, exitcode::allWritten) << "after write " << n << ", the machine held " << crashed;
+        EXPECT_EQ(machineOf(system), before) << "after write " << n << ", the machine held " << crashed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, CrashedRun,
+    testing::Values(CrashCase{"fresh machine", windowsOnly, [](MemorySystem& s) { configure(s, L"C:\\jdk-17"); }},
+                    CrashCase{"over an earlier configuration", configuredEarlier,
+                              [](MemorySystem& s) { configure(s, L"C:\\jdk-17"); }},
+                    CrashCase{"Java first after its configuration", shimFirst,
+                              [](MemorySystem& s) {
+                                  configure(s, L"C:\\jdk-17");
+                                  configure(s, L"C:\\jdk-17", true);
+                              }}),
+    [](const testing::TestParamInfo<CrashCase>& param) {
+        std::string name;
+        for (const char* c = param.param.label; *c; ++c) name += isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
+
+bool sameRecord(const UndoRecord& a, const UndoRecord& b)
+{
+    const auto sameChange = [](const RecordedChange& x, const RecordedChange& y) {
+        return x.name == y.name && x.before == y.before && x.written == y.written;
+    };
+    return a.pending == b.pending && a.changes.size() == b.changes.size() &&
+           std::equal(a.changes.begin(), a.changes.end(), b.changes.begin(), sameChange);
+}
+
+// Replacing a record writes the new one in full before the old one goes:
+// stopped anywhere, the scope keeps one of the two, complete.
+TEST(UndoRecordReplacement, NeverLeavesNoRecord)
+{
+    MemorySystem reference;
+    configuredEarlier(reference);
+    std::optional<UndoRecord> earlier;
+    ASSERT_EQ(loadUndoRecord(reference, machine, earlier), S_OK);
+    ASSERT_TRUE(earlier);
+    const UndoRecord replacement{false, {{L"PATH", {true, REG_SZ, L"x"}, {{true, REG_SZ, L"y"}}}}};
+    reference.writesMade = 0;
+    ASSERT_EQ(saveUndoRecord(reference, machine, replacement), S_OK);
+
+    for (int n = 0; n < reference.writesMade; ++n) {
+        MemorySystem system;
+        configuredEarlier(system);
+        system.writesLeft = n;
+        saveUndoRecord(system, machine, replacement);
+        std::optional<UndoRecord> kept;
+        ASSERT_EQ(loadUndoRecord(system, machine, kept), S_OK);
+        ASSERT_TRUE(kept) << "no record after write " << n;
+        EXPECT_TRUE(sameRecord(*kept, *earlier) || sameRecord(*kept, replacement)) << "a mixed record after write " << n;
+    }
+}
+
+// Java first is one change with its configuration: a single --undo takes
+// both steps back.
+TEST(UndoRecordExtension, OneUndoTakesBackBothSteps)
+{
+    MemorySystem system;
+    shimFirst(system);
+    const Machine before = machineOf(system);
+    ASSERT_TRUE(configure(system, L"C:\\jdk-17").allSucceeded());
+    ASSERT_TRUE(configure(system, L"C:\\jdk-17", true).allSucceeded());
+    ASSERT_EQ(system.variable(machine, L"PATH").data.find(L"%JAVA_HOME%\\bin;%JRE_HOME%\\bin;" + shim), 0u);
+
+    EXPECT_EQ(undoExitCode(undoLastConfiguration(system, machine)), exitcode::allWritten);
+    EXPECT_EQ(machineOf(system), before);
+}
+
+// A run that crashed, then a full run: while the crashed run's record was
+// still pending, the new record keeps the original state, not the crashed
+// run's partial values. (Stopped after its record became current, the
+// crashed run had finished, and the new run replaces it as any run does.)
+TEST(UndoRecordAfterACrash, TheNextRunKeepsTheOriginalState)
+{
+    MemorySystem reference;
+    windowsOnly(reference);
+    reference.writesMade = 0;
+    configure(reference, L"C:\\jdk-17");
+    for (int n = 1; n < reference.writesMade; ++n) {
+        MemorySystem system;
+        windowsOnly(system);
+        const Machine original = machineOf(system);
+        system.writesLeft = n;
+        configure(system, L"C:\\jdk-17");
+        system.writesLeft = -1;
+        std::optional<UndoRecord> crashed;
+        ASSERT_EQ(loadUndoRecord(system, machine, crashed), S_OK);
+        const Machine expected = crashed && !crashed->pending ? machineOf(system) : original;
+        ASSERT_TRUE(configure(system, L"C:\\jdk-21").allSucceeded());
+
+        EXPECT_EQ(undoExitCode(undoLastConfiguration(system, machine)), exitcode::allWritten) << "crash after " << n;
+        EXPECT_EQ(machineOf(system), expected) << "crash after write " << n;
+    }
+}
+
+// The record could be saved as pending but not made current: the outcome
+// says so and counts as a failure; the pending record still takes the
+// writes back.
+TEST(UndoRecordNotMadeCurrent, IsNamedAndFailsTheRun)
+{
+    MemorySystem system;
+    windowsOnly(system);
+    const Machine before = machineOf(system);
+    system.recordRefusedAfterEnvironmentWrite = true;
+
+    const ConfigurationOutcome outcome = configure(system, L"C:\\jdk-17");
+
+    EXPECT_TRUE(FAILED(outcome.recordError));
+    EXPECT_FALSE(outcome.allSucceeded());
+    EXPECT_EQ(exitCodeFor(outcome, std::nullopt), exitcode::partlyWritten);
+    EXPECT_NE(describeOutcome(outcome).find(hexCode(outcome.recordError)), std::wstring::npos);
+    system.recordRefusedAfterEnvironmentWrite = false;
+    EXPECT_EQ(undoExitCode(undoLastConfiguration(system, machine)), exitcode::allWritten);
+    EXPECT_EQ(machineOf(system), before);
+}
+
+// Without rights to the machine scope, --undo changes nothing, keeps its
+// record for a second try as administrator, and exits 2 as a refused
+// configuration does.
+TEST(UndoWithoutRights, ExitsTwoAndKeepsTheRecord)
+{
+    MemorySystem system;
+    windowsOnly(system);
+    ASSERT_TRUE(configure(system, L"C:\\jdk-17").allSucceeded());
+    const Machine configured = machineOf(system);
+    system.environmentRefused = true;
+
+    const UndoOutcome undone = undoLastConfiguration(system, machine);
+
+    EXPECT_EQ(undoExitCode(undone), exitcode::nothingWritten);
+    EXPECT_EQ(machineOf(system), configured);
+    std::optional<UndoRecord> kept;
+    EXPECT_EQ(loadUndoRecord(system, machine, kept), S_OK);
+    EXPECT_TRUE(kept.has_value());
+}
+
+// A variable changed since by someone else is left alone and named.
+TEST(UndoAfterAnotherWriter, LeavesTheChangedVariableAndExitsFour)
+{
+    MemorySystem system;
+    windowsOnly(system);
+    ASSERT_TRUE(configure(system, L"C:\\jdk-17").allSucceeded());
+    const StoredVariable installerPath{true, REG_EXPAND_SZ, system.variable(machine, L"PATH").data + L";C:\\Tool"};
+    system.setVariable(machine, L"PATH", installerPath);
+
+    const UndoOutcome undone = undoLastConfiguration(system, machine);
+
+    EXPECT_EQ(undoExitCode(undone), exitcode::partlyWritten);
+    EXPECT_EQ(system.variable(machine, L"PATH"), installerPath);
+    EXPECT_FALSE(system.variable(machine, L"JAVA_HOME").present);
+}
+
+// The first version kept its record in the root key itself; it is still
+// taken back.
+TEST(UndoOfAnOlderRecord, RestoresFromTheRootKey)
+{
+    MemorySystem system;
+    system.setVariable(machine, L"JAVA_HOME", {true, REG_SZ, L"C:\\jdk"});
+    const RegistryKey root{HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY, undoRecordKey};
+    system.writeValue(root, L"State", {true, REG_SZ, L"current"});
+    system.writeValue({root.root, root.view, root.path + L"\\JAVA_HOME"}, L"Written", {true, REG_SZ, L"C:\\jdk"});
+
+    EXPECT_EQ(undoExitCode(undoLastConfiguration(system, machine)), exitcode::allWritten);
+    EXPECT_FALSE(system.variable(machine, L"JAVA_HOME").present);
+}
+
+}  // namespace
