@@ -1,7 +1,13 @@
 #pragma once
 // The operations behind the slots of SystemHelperTable, one file per group.
+// Only the helper's own type is named here, not its header, which would
+// bring this file back in through the table it fills.
 
-#include "SystemHelper.h"
+#include "Text.h"
+
+#include <cstdint>
+
+class SystemHelper;
 
 void destroyHelper(SystemHelper* self);
 SystemHelper* copyHelper(const SystemHelper* self);

@@ -5,8 +5,11 @@ syshelper, syshelper uses platform, and platform uses nothing of the tool's.
 Usage: check_include_arrows.py SOURCE_ROOT
 
 Each quoted include is resolved by its file name against the product folders
-(names are unique across them, which this check also makes sure of). Prints
-one line per wrong-way include and exits 1 when there is any.
+(names are unique across them, which this check also makes sure of). Inside
+one library the includes must not run in a circle either: a header or source
+that reaches itself again through the files it includes (a .cpp counts with
+its own header, since they are one unit). Prints one line per wrong-way
+include or circle and exits 1 when there is any.
 """
 
 import pathlib
@@ -52,6 +55,50 @@ def sources_by_layer(root):
     yield "entry", root / "app" / "main.cpp"
 
 
+def unit_of(path):
+    """A source and its header are one unit: Foo.cpp and Foo.h."""
+    return path.with_suffix("")
+
+
+def include_graph(root):
+    """Unit -> the units it includes, within the product folders."""
+    paths = {}
+    for folder in FOLDERS.values():
+        for pattern in SOURCES:
+            for path in (root / folder).glob(pattern):
+                paths[path.name] = path
+    graph = {}
+    for path in paths.values():
+        unit = unit_of(path)
+        targets = graph.setdefault(unit, set())
+        for included in INCLUDE.findall(path.read_text(encoding="utf-8")):
+            target = paths.get(pathlib.PurePosixPath(included).name)
+            if target is not None and unit_of(target) != unit:
+                targets.add(unit_of(target))
+    return graph
+
+
+def circles(graph, root):
+    """Every circle, once, as the list of units it passes."""
+    found = []
+    seen = set()
+
+    def walk(unit, trail):
+        for target in sorted(graph.get(unit, ())):
+            if target in trail:
+                circle = trail[trail.index(target):]
+                key = frozenset(circle)
+                if key not in seen:
+                    seen.add(key)
+                    found.append(circle)
+            elif len(trail) < 32:
+                walk(target, trail + [target])
+
+    for unit in sorted(graph):
+        walk(unit, [unit])
+    return [" -> ".join(str(u.relative_to(root)) for u in circle + [circle[0]]) for circle in found]
+
+
 def main():
     root = pathlib.Path(sys.argv[1])
     owners = owners_by_name(root)
@@ -68,6 +115,8 @@ def main():
                 problems.append(f"{path.relative_to(root)}: includes \"{included}\", which no product folder holds")
             elif target not in ALLOWED[layer]:
                 problems.append(f"{path.relative_to(root)}: {layer} includes \"{included}\" of {target}")
+    for circle in circles(include_graph(root), root):
+        problems.append(f"include circle: {circle}")
     for problem in problems:
         print(problem)
     print("include arrows: " + ("FAILED" if problems else "ok"))
