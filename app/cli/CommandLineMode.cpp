@@ -52,6 +52,15 @@ EnvironmentScope scopeOf(const CommandLineOptions& options)
     return options.user ? EnvironmentScope::user : EnvironmentScope::machine;
 }
 
+ConfigurationRequest requestFor(const CommandLineOptions& options, const std::wstring& folder)
+{
+    ConfigurationRequest request;
+    request.folder = folder;
+    request.scope = scopeOf(options);
+    request.javaFirst = options.javaFirst;
+    return request;
+}
+
 std::wstring scopeLine(EnvironmentScope scope)
 {
     return scope == EnvironmentScope::user ? strings::lineScopeUser : strings::lineScopeMachine;
@@ -127,7 +136,7 @@ int configure(const CommandLineOptions& options)
 {
     CommandOutput output(options.quiet);
     CommandLineConversation conversation(output, options.force);
-    return finished(output, runConfiguration({options.javaHome, scopeOf(options), options.javaFirst}, conversation));
+    return finished(output, runConfiguration(requestFor(options, options.javaHome), conversation));
 }
 
 std::wstring undoLine(const UndoneVariable& variable)
@@ -256,7 +265,7 @@ int configureFound(const CommandLineOptions& options)
     }
     output.writeLine(filledIn(strings::lineJdkChosen, L"{folder}", chosen->folder));
     CommandLineConversation conversation(output, options.force);
-    return finished(output, runConfiguration({chosen->folder, scopeOf(options), options.javaFirst}, conversation));
+    return finished(output, runConfiguration(requestFor(options, chosen->folder), conversation));
 }
 
 bool hasName(const Text& entry, const char* name)

@@ -69,11 +69,11 @@ std::wstring describePathTooLong(size_t length)
     return filledIn(strings::pathTooLong, L"{length}", decimalText(static_cast<unsigned long>(length)));
 }
 
-std::wstring describeFailureCause(const VariableOutcome& variable)
+std::wstring describeFailureCause(const VariableOutcome& variable, RefusalAdvice advice)
 {
     switch (variable.cause) {
     case FailureCause::accessDenied:
-        return strings::causeAccessDenied;
+        return advice == RefusalAdvice::inText ? strings::causeAccessDenied : strings::causeAccessDeniedBriefly;
     case FailureCause::shellUnavailable:
         return strings::causeShellUnavailable;
     case FailureCause::pathUnreadable:
@@ -172,11 +172,11 @@ std::wstring nameList(const ConfigurationOutcome& outcome, bool written)
     return list.empty() ? strings::variablesNone : list;
 }
 
-std::vector<std::wstring> distinctCauses(const ConfigurationOutcome& outcome)
+std::vector<std::wstring> distinctCauses(const ConfigurationOutcome& outcome, RefusalAdvice advice)
 {
     std::vector<std::wstring> causes;
     for (const VariableOutcome* variable : outcome.variables()) {
-        const std::wstring cause = describeFailureCause(*variable);
+        const std::wstring cause = describeFailureCause(*variable, advice);
         if (!cause.empty() && std::find(causes.begin(), causes.end(), cause) == causes.end()) {
             causes.push_back(cause);
         }
@@ -186,7 +186,7 @@ std::vector<std::wstring> distinctCauses(const ConfigurationOutcome& outcome)
 
 }  // namespace
 
-std::wstring describeOutcome(const ConfigurationOutcome& outcome)
+std::wstring describeOutcome(const ConfigurationOutcome& outcome, RefusalAdvice advice)
 {
     if (outcome.allSucceeded()) return strings::configureSucceeded;
 
@@ -195,7 +195,7 @@ std::wstring describeOutcome(const ConfigurationOutcome& outcome)
     text += strings::variablesWritten + nameList(outcome, true) + L"\n";
     text += strings::variablesNotWritten + nameList(outcome, false) + L"\n";
     if (outcome.path.state == VariableState::upToDate) text += std::wstring(strings::pathUpToDate) + L"\n";
-    for (const std::wstring& cause : distinctCauses(outcome)) text += L"\n" + cause;
+    for (const std::wstring& cause : distinctCauses(outcome, advice)) text += L"\n" + cause;
     if (FAILED(outcome.recordError)) {
         text += L"\n" + filledIn(strings::causeRecordNotCurrent, L"{code}", describeError(outcome.recordError));
     }

@@ -30,8 +30,13 @@ std::wstring describeInputProblem(FolderInputProblem problem);
 // Why nothing was written: the PATH would reach `length` characters.
 std::wstring describePathTooLong(size_t length);
 
+// Where the outcome is shown: alone, or beside buttons that offer the ways on
+// from a refusal (one of them "as administrator"), which the text then does
+// not repeat.
+enum class RefusalAdvice { inText, onButtons };
+
 // Why a variable was not written, in one sentence; empty when it was.
-std::wstring describeFailureCause(const VariableOutcome& variable);
+std::wstring describeFailureCause(const VariableOutcome& variable, RefusalAdvice advice = RefusalAdvice::inText);
 
 // What is wrong with `folder`: missing, a file, no bin\java.exe, or the JDK
 // home above it. Empty for a JDK home.
@@ -52,4 +57,4 @@ std::wstring describeUndoFailure(const UndoneVariable& variable);
 
 // The success text when every attempted write succeeded, otherwise which
 // variables were written, which were not, and why, each cause said once.
-std::wstring describeOutcome(const ConfigurationOutcome& outcome);
+std::wstring describeOutcome(const ConfigurationOutcome& outcome, RefusalAdvice advice = RefusalAdvice::inText);

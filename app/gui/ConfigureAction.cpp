@@ -28,9 +28,9 @@ int showMessage(const std::wstring& text, UINT style)
 // The three ways on from a refused machine scope. Without task dialogs (an
 // old common-controls library) the question is the one about administrator
 // rights alone.
-ElevationAnswer askHowToGoOn(const std::wstring& outcome)
+ElevationAnswer askHowToGoOn(const ConfigurationOutcome& refused)
 {
-    switch (askRefusalWay(outcome)) {
+    switch (askRefusalWay(describeOutcome(refused, RefusalAdvice::onButtons))) {
     case RefusalWay::administrator:
         return ElevationAnswer::administrator;
     case RefusalWay::thisUser:
@@ -40,7 +40,8 @@ ElevationAnswer askHowToGoOn(const std::wstring& outcome)
     case RefusalWay::unavailable:
         break;
     }
-    const bool yes = showMessage(outcome + strings::elevationQuestion, MB_YESNO | MB_ICONERROR) == IDYES;
+    const std::wstring question = describeOutcome(refused, RefusalAdvice::onButtons) + strings::elevationQuestion;
+    const bool yes = showMessage(question, MB_YESNO | MB_ICONERROR) == IDYES;
     return yes ? ElevationAnswer::administrator : ElevationAnswer::declined;
 }
 
@@ -79,7 +80,7 @@ public:
 
     ElevationAnswer offerElevation(const ConfigurationOutcome& outcome) override
     {
-        return askHowToGoOn(describeOutcome(outcome));
+        return askHowToGoOn(outcome);
     }
 
     JavaFirstAnswer offerJavaFirst(const ConfigurationOutcome&, const ConsoleJavaVerdict& verdict) override
@@ -177,5 +178,7 @@ void onConfigureClicked(MainWindow& window)
     const std::optional<std::wstring> folder = folderToConfigure(window);
     if (!folder) return;
     WindowConversation conversation(window);
-    runConfiguration({*folder}, conversation);
+    ConfigurationRequest request;
+    request.folder = *folder;
+    runConfiguration(request, conversation);
 }

@@ -285,6 +285,13 @@ protected:
     HWND window = nullptr;
 };
 
+// Every child's text, one per line: what the dialog shows besides its buttons.
+BOOL CALLBACK appendText(HWND child, LPARAM texts)
+{
+    *reinterpret_cast<std::wstring*>(texts) += e2e::windowText(child) + L"\n";
+    return TRUE;
+}
+
 TEST_F(Elevation, RefusalOffersThreeWays)
 {
     const testsupport::StandInSwitch refusal(standin::refuseSystemWrites);
@@ -294,6 +301,11 @@ TEST_F(Elevation, RefusalOffersThreeWays)
     const std::wstring thisUser = e2e::windowText(GetDlgItem(dialog, forThisUser));
     const std::wstring nothing = e2e::windowText(GetDlgItem(dialog, writeNothing));
     EXPECT_EQ(administrator.rfind(L"以管理员身份重试", 0), 0u) << testsupport::brief(administrator);
+    std::wstring shown;
+    EnumChildWindows(dialog, appendText, reinterpret_cast<LPARAM>(&shown));
+    EXPECT_NE(shown.find(L"需要管理员权限"), std::wstring::npos) << testsupport::brief(shown);
+    EXPECT_EQ(shown.find(L"请关闭本工具"), std::wstring::npos)
+        << "the text repeats the advice its own administrator button carries: " << testsupport::brief(shown);
     EXPECT_EQ(thisUser.rfind(L"只为当前用户配置", 0), 0u) << testsupport::brief(thisUser);
     EXPECT_EQ(nothing.rfind(L"不配置", 0), 0u) << testsupport::brief(nothing);
     EXPECT_FALSE(IsWindowEnabled(window)) << "the dialog is modal like the other boxes";
