@@ -4,6 +4,12 @@
 // and answers four questions about the running process.
 //
 // Its whole state is its operation table; the slot order is fixed.
+//
+// What the product itself uses of it: readScopeVariable and
+// writeScopeVariable below (one variable of one scope, in UTF-16), and the
+// shell object's creation (ScopeConversation.h, Automation.h). The ANSI
+// operations of the table are for the helper's own callers; the product
+// never carries a value through the ANSI code page.
 // Failures show only in the results; the cause of a failed environment
 // operation is also left in the thread's last-error value as an HRESULT
 // (E_ACCESSDENIED for a refused write, the creation error when the shell
