@@ -63,14 +63,16 @@ void write(SystemAccess& system, VariableOutcome& variable, EnvironmentScope sco
 }
 
 // What the registry holds afterwards is what counts. One repair is made: a
-// shell object that stored the right data as REG_SZ would leave every
-// reference in it (PATH's above all) unexpanded, so the type alone is set right.
+// shell object that stored the right data with the other string type is
+// corrected in the type alone. As REG_SZ, every reference in it (PATH's above
+// all) would stay unexpanded; as REG_EXPAND_SZ, a value that merely holds a
+// '%' (a folder named "a%%b") would be taken for one with references.
 // Returns what the registry holds.
 StoredVariable readBack(SystemAccess& system, VariableOutcome& variable, EnvironmentScope scope)
 {
     const StoredVariable planned = plannedValue(variable);
     StoredVariable stored = readStoredVariable(system, scope, variable.name);
-    if (stored.present && stored.data == planned.data && stored.type == REG_SZ && planned.type == REG_EXPAND_SZ) {
+    if (stored.present && stored.data == planned.data && stored.type != planned.type) {
         system.writeValue(environmentKey(scope), variable.name, planned);
         stored = readStoredVariable(system, scope, variable.name);
     }

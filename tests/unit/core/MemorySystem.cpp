@@ -111,7 +111,9 @@ HRESULT MemorySystem::listSubkeys(const RegistryKey& key, std::vector<std::wstri
 // As the shell object does: a value with a %NAME% reference is stored expandable.
 HRESULT MemorySystem::writeVariable(EnvironmentScope scope, const std::wstring& name, const std::wstring& value)
 {
-    return writeValue(environmentKey(scope), name, {true, storedTypeFor(value), value});
+    const bool expandable = expandOnAnyPercent ? value.find(L'%') != std::wstring::npos
+                                               : storedTypeFor(value) == REG_EXPAND_SZ;
+    return writeValue(environmentKey(scope), name, {true, static_cast<DWORD>(expandable ? REG_EXPAND_SZ : REG_SZ), value});
 }
 
 HRESULT MemorySystem::readVariable(EnvironmentScope scope, const std::wstring& name, std::wstring& value)

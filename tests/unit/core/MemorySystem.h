@@ -36,6 +36,9 @@ public:
     // Once a variable was written, writes to the undo record are refused:
     // the record cannot be made current.
     bool recordRefusedAfterEnvironmentWrite = false;
+    // The shell object stores every value holding a '%' as REG_EXPAND_SZ,
+    // whether or not it holds a %NAME% reference.
+    bool expandOnAnyPercent = false;
     int broadcasts = 0;
 
 private:

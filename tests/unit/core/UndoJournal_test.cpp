@@ -294,6 +294,21 @@ TEST(UndoAfterAnotherWriter, LeavesTheChangedVariableAndExitsFour)
     EXPECT_FALSE(system.variable(machine, L"JAVA_HOME").present);
 }
 
+// A shell object that stores a value holding "%%" as REG_EXPAND_SZ stored
+// the right data: the type is set as planned, and the run counts as written.
+TEST(ReadBack, AFolderWithTwoPercentSignsIsWrittenAsPlanned)
+{
+    MemorySystem system;
+    windowsOnly(system);
+    system.expandOnAnyPercent = true;
+
+    const ConfigurationOutcome outcome = configure(system, L"C:\\a%%b");
+
+    EXPECT_TRUE(outcome.allSucceeded());
+    EXPECT_EQ(outcome.javaHome.state, VariableState::written);
+    EXPECT_EQ(system.variable(machine, L"JAVA_HOME"), (StoredVariable{true, REG_SZ, L"C:\\a%%b"}));
+}
+
 // The first version kept its record in the root key itself; it is still
 // taken back.
 TEST(UndoOfAnOlderRecord, RestoresFromTheRootKey)
