@@ -37,6 +37,9 @@ enum class FailureCause {
     recordUnwritable,
     // The write was accepted, but what the registry holds afterwards differs.
     notAsPlanned,
+    // The variable is stored with a type other than REG_SZ or REG_EXPAND_SZ
+    // (`before.type`): left exactly as it is, since any write would lose it.
+    unsupportedType,
     // Any other failure; its HRESULT is in `error`.
     otherError,
 };

@@ -156,7 +156,9 @@ int exitCodeFor(const ConfigurationOutcome& outcome, const std::optional<Console
     const auto variables = outcome.variables();
     const auto shellMissing = [](const VariableOutcome* v) { return v->cause == FailureCause::shellUnavailable; };
     const auto failed = [](const VariableOutcome* v) { return !v->succeeded(); };
-    const auto notAsPlanned = [](const VariableOutcome* v) { return v->cause == FailureCause::notAsPlanned; };
+    const auto notAsPlanned = [](const VariableOutcome* v) {
+        return v->cause == FailureCause::notAsPlanned || v->cause == FailureCause::unsupportedType;
+    };
     if (std::any_of(variables.begin(), variables.end(), shellMissing)) return exitcode::shellUnavailable;
     if (std::any_of(variables.begin(), variables.end(), notAsPlanned)) return exitcode::partlyWritten;
     if (FAILED(outcome.recordError)) return exitcode::partlyWritten;

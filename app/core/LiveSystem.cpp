@@ -30,6 +30,10 @@ public:
         LONG status = RegOpenKeyExW(key.root, key.path.c_str(), 0, KEY_QUERY_VALUE | key.view, opened.put());
         if (isAbsence(status)) return S_OK;
         if (status == ERROR_SUCCESS) status = readRegistryText(opened.get(), nullptr, name.c_str(), value.type, value.data);
+        if (status == ERROR_UNSUPPORTED_TYPE) {
+            value.data.clear();
+            status = RegQueryValueExW(opened.get(), name.c_str(), nullptr, &value.type, nullptr, nullptr);
+        }
         if (isAbsence(status)) return S_OK;
         value.present = status == ERROR_SUCCESS;
         return fromRegistry(status);

@@ -84,6 +84,9 @@ std::wstring describeFailureCause(const VariableOutcome& variable, RefusalAdvice
         return filledIn(strings::causeRecordUnwritable, L"{code}", describeError(variable.error));
     case FailureCause::notAsPlanned:
         return filledIn(strings::causeNotAsPlanned, L"{name}", variable.name);
+    case FailureCause::unsupportedType:
+        return filledIn(filledIn(strings::causeUnsupportedType, L"{name}", variable.name), L"{type}",
+                        registryTypeName(variable.before.type));
     case FailureCause::otherError:
         return filledIn(filledIn(strings::causeOtherError, L"{name}", variable.name), L"{code}",
                         describeError(variable.error));

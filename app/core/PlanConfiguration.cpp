@@ -126,7 +126,12 @@ ConfigurationPlan planConfiguration(const ConfigurationRequest& request, const E
     outcome.path.before = snapshot.path;
     outcome.javaHome.planned = request.folder;
     outcome.jreHome.planned = jreHomeValueFor(snapshot.folderHasJre);
-    planPath(outcome, request, snapshot, holdsJava);
+    for (VariableOutcome* variable : outcome.variables()) {
+        if (variable->before.present && !isStringType(variable->before.type)) {
+            fail(*variable, VariableState::notAttempted, FailureCause::unsupportedType, S_OK);
+        }
+    }
+    if (outcome.path.cause == FailureCause::none) planPath(outcome, request, snapshot, holdsJava);
     const size_t length = pathLengthIn(outcome, snapshot, request.scope);
     if (length > longestVariable) plan.pathTooLong = length;
     return plan;

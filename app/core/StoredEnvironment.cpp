@@ -1,5 +1,26 @@
 #include "StoredEnvironment.h"
 
+std::wstring registryTypeName(DWORD type)
+{
+    static const struct {
+        DWORD type;
+        const wchar_t* name;
+    } names[] = {
+        {REG_NONE, L"REG_NONE"},         {REG_SZ, L"REG_SZ"},       {REG_EXPAND_SZ, L"REG_EXPAND_SZ"},
+        {REG_BINARY, L"REG_BINARY"},     {REG_DWORD, L"REG_DWORD"}, {REG_DWORD_BIG_ENDIAN, L"REG_DWORD_BIG_ENDIAN"},
+        {REG_LINK, L"REG_LINK"},         {REG_MULTI_SZ, L"REG_MULTI_SZ"}, {REG_QWORD, L"REG_QWORD"},
+    };
+    for (const auto& known : names) {
+        if (known.type == type) return known.name;
+    }
+    std::wstring digits;
+    do {
+        digits.insert(digits.begin(), static_cast<wchar_t>(L'0' + type % 10));
+        type /= 10;
+    } while (type != 0);
+    return L"REG_" + digits;
+}
+
 HKEY rootOf(EnvironmentScope scope)
 {
     return scope == EnvironmentScope::machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;

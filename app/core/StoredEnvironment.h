@@ -8,7 +8,10 @@
 
 enum class EnvironmentScope { machine, user };
 
-// One environment value as the registry stores it.
+// One environment value as the registry stores it. A value of a type other
+// than the two string types (a broken installer's REG_MULTI_SZ or
+// REG_BINARY PATH) is present with its type and no data: the tool never
+// writes such a value, so it needs no more than to know it is there.
 struct StoredVariable {
     bool present = false;
     DWORD type = REG_NONE;
@@ -23,6 +26,14 @@ struct StoredVariable {
 
 inline constexpr wchar_t machineEnvironmentKey[] = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
 inline constexpr wchar_t userEnvironmentKey[] = L"Environment";
+
+inline bool isStringType(DWORD type)
+{
+    return type == REG_SZ || type == REG_EXPAND_SZ;
+}
+
+// "REG_MULTI_SZ", "REG_BINARY"...: how Windows' own tools name a type.
+std::wstring registryTypeName(DWORD type);
 
 HKEY rootOf(EnvironmentScope scope);
 const wchar_t* environmentKeyOf(EnvironmentScope scope);

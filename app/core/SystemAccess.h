@@ -24,8 +24,9 @@ class SystemAccess {
 public:
     virtual ~SystemAccess() = default;
 
-    // A string value as stored. S_OK with `value.present` false when the key
-    // or the value is absent.
+    // A value as stored: a string with its data, any other type with its
+    // type alone. S_OK with `value.present` false when the key or the value
+    // is absent.
     virtual HRESULT readValue(const RegistryKey& key, const std::wstring& name, StoredVariable& value) = 0;
     // Sets the value with its type and data, creating the key; deletes it
     // when `value` is not present.
@@ -49,5 +50,5 @@ SystemAccess& liveSystem();
 
 RegistryKey environmentKey(EnvironmentScope scope);
 
-// The variable as stored; absent when it cannot be read as a string.
+// The variable as stored; absent when it cannot be read.
 StoredVariable readStoredVariable(SystemAccess& system, EnvironmentScope scope, const std::wstring& name);

@@ -65,6 +65,10 @@ inline constexpr wchar_t causeRegistryError[] = L"注册表操作失败（错误
 
 inline constexpr wchar_t causeOtherError[] = L"写入 {name} 失败（错误代码 {code}）。";
 
+inline constexpr wchar_t causeUnsupportedType[] =
+    L"{name} 的类型是 {type}，不是字符串（REG_SZ 或 REG_EXPAND_SZ），很可能是某个安装程序写坏的。"
+    L"为了不丢失其中的内容，没有修改它；请在“系统属性 > 环境变量”中检查并修正它。";
+
 inline constexpr wchar_t causeNotAsPlanned[] = L"写入 {name} 后读回的值与要写入的值不同。";
 
 inline constexpr wchar_t jdkFolderMissing[] = L"文件夹“{folder}”不存在。";

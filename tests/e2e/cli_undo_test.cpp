@@ -92,3 +92,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnevenWrite,
                          [](const testing::TestParamInfo<UnevenCase>& param) { return std::string(param.param.label); });
 
 }  // namespace
+
+namespace {
+
+struct OddPathCase {
+    const char* label;
+    bool user;
+    DWORD type;
+};
+
+class OddPath : public e2e::MachineEnvironmentTest, public testing::WithParamInterface<OddPathCase> {};
+
+// A PATH of another type, as a broken installer leaves it: the run names it
+// and leaves it to the byte, and so does --undo afterwards.
+TEST_P(OddPath, IsNamedAndLeftToTheByte)
+{
+    const testsupport::RegistryLocation scope =
+        GetParam().user ? testsupport::userEnvironment : testsupport::systemEnvironment;
+    const StoredValue odd{GetParam().type, std::wstring(L"C:\\one\0C:\\two\0\0", 15)};
+    ASSERT_EQ(testsupport::writeValue(scope, L"PATH", odd), ERROR_SUCCESS);
+    const std::wstring userOption = GetParam().user ? L" --user" : L"";
+
+    const e2e::CliResult result = e2e::runRedirected(placed(L"--java-home \"{jdk}\"") + userOption);
+
+    EXPECT_EQ(result.exitCode, 4u) << result.rawBytes;
+    EXPECT_NE(result.output.find(GetParam().type == REG_BINARY ? L"REG_BINARY" : L"REG_MULTI_SZ"), std::wstring::npos)
+        << result.rawBytes;
+    EXPECT_EQ(testsupport::readValue(scope, L"PATH"), odd);
+    EXPECT_EQ(e2e::runRedirected(L"--undo" + userOption).exitCode, 0u);
+    EXPECT_EQ(testsupport::readValue(scope, L"PATH"), odd);
+    EXPECT_FALSE(testsupport::readValue(scope, L"JAVA_HOME").has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OddPath,
+                         testing::Values(OddPathCase{"machine_multi_string", false, REG_MULTI_SZ},
+                                         OddPathCase{"machine_binary", false, REG_BINARY},
+                                         OddPathCase{"user_multi_string", true, REG_MULTI_SZ},
+                                         OddPathCase{"user_binary", true, REG_BINARY}),
+                         [](const testing::TestParamInfo<OddPathCase>& param) { return std::string(param.param.label); });
+
+}  // namespace

@@ -70,10 +70,12 @@ EnvironmentSnapshot snapshotOf(MemorySystem& system, const ConfigurationRequest&
     return snapshot;
 }
 
-ConfigurationOutcome configure(MemorySystem& system, const std::wstring& folder, bool javaFirst = false)
+ConfigurationOutcome configure(MemorySystem& system, const std::wstring& folder, bool javaFirst = false,
+                               EnvironmentScope scope = machine)
 {
     ConfigurationRequest request;
     request.folder = folder;
+    request.scope = scope;
     request.javaFirst = javaFirst;
     request.extendsRecord = javaFirst;
     const auto holdsJava = [](const std::wstring& entry, const NewProcessEnvironment&) {
@@ -308,6 +310,47 @@ TEST(ReadBack, AFolderWithTwoPercentSignsIsWrittenAsPlanned)
     EXPECT_EQ(outcome.javaHome.state, VariableState::written);
     EXPECT_EQ(system.variable(machine, L"JAVA_HOME"), (StoredVariable{true, REG_SZ, L"C:\\a%%b"}));
 }
+
+struct OddTypeCase {
+    const char* label;
+    EnvironmentScope scope;
+    DWORD type;
+};
+
+std::ostream& operator<<(std::ostream& out, const OddTypeCase& c)
+{
+    return out << c.label;
+}
+
+class PathOfAnotherType : public testing::TestWithParam<OddTypeCase> {};
+
+// A PATH that a broken installer left as REG_MULTI_SZ or REG_BINARY is named
+// and left exactly as it is, by the configuration and by its undo.
+TEST_P(PathOfAnotherType, IsNamedAndLeftAlone)
+{
+    MemorySystem system;
+    windowsOnly(system);
+    const StoredVariable odd{true, GetParam().type, std::wstring(L"C:\\one\0C:\\two\0", 16)};
+    system.setVariable(GetParam().scope, L"PATH", odd);
+
+    const ConfigurationOutcome outcome = configure(system, L"C:\\jdk-17", false, GetParam().scope);
+
+    EXPECT_EQ(outcome.path.cause, FailureCause::unsupportedType);
+    EXPECT_EQ(outcome.javaHome.state, VariableState::written);
+    EXPECT_EQ(exitCodeFor(outcome, std::nullopt), exitcode::partlyWritten);
+    EXPECT_NE(describeOutcome(outcome).find(registryTypeName(GetParam().type)), std::wstring::npos);
+    EXPECT_EQ(system.variable(GetParam().scope, L"PATH"), odd);
+
+    EXPECT_EQ(undoExitCode(undoLastConfiguration(system, GetParam().scope)), exitcode::allWritten);
+    EXPECT_EQ(system.variable(GetParam().scope, L"PATH"), odd);
+    EXPECT_FALSE(system.variable(GetParam().scope, L"JAVA_HOME").present);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PathOfAnotherType,
+                         testing::Values(OddTypeCase{"machine multi-string", machine, REG_MULTI_SZ},
+                                         OddTypeCase{"machine binary", machine, REG_BINARY},
+                                         OddTypeCase{"user multi-string", EnvironmentScope::user, REG_MULTI_SZ},
+                                         OddTypeCase{"user binary", EnvironmentScope::user, REG_BINARY}));
 
 // The first version kept its record in the root key itself; it is still
 // taken back.
