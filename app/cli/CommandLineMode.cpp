@@ -166,6 +166,7 @@ int undoExitCode(const UndoOutcome& outcome)
         if (outcome.recordError == E_ACCESSDENIED) return exitcode::nothingWritten;
         return FAILED(outcome.recordError) ? exitcode::partlyWritten : exitcode::nothingToUndo;
     }
+    if (outcome.recordCheck.problem != RecordProblem::none) return exitcode::undoRecordInvalid;
     const auto& variables = outcome.variables;
     const auto back = [](const UndoneVariable& v) {
         return v.result == UndoResult::restored || v.result == UndoResult::unchanged;
@@ -193,6 +194,10 @@ int undo(const CommandLineOptions& options)
         const bool unreadable = FAILED(outcome.recordError);
         output.writeLine(unreadable ? filledIn(strings::lineRecordUnreadable, L"{code}", describeError(outcome.recordError))
                                     : std::wstring(strings::lineNothingToUndo));
+        return finished(output, undoExitCode(outcome));
+    }
+    if (outcome.recordCheck.problem != RecordProblem::none) {
+        output.writeLine(describeRecordProblem(outcome.recordCheck));
         return finished(output, undoExitCode(outcome));
     }
     output.writeLine(scopeLine(scope));

@@ -19,4 +19,7 @@ inline constexpr int partlyWritten = 4;
 inline constexpr int otherJavaRuns = 6;
 // --undo found no record of a configuration to take back.
 inline constexpr int nothingToUndo = 9;
+// --undo found a record unfit to act on (another variable, a value that is
+// not a string or too long, another scope): nothing written.
+inline constexpr int undoRecordInvalid = 14;
 }  // namespace exitcode

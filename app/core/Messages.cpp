@@ -205,6 +205,31 @@ std::wstring describeOutcome(const ConfigurationOutcome& outcome, RefusalAdvice 
     return text;
 }
 
+std::wstring describeRecordProblem(const RecordCheck& check)
+{
+    const wchar_t* pattern = strings::recordOtherVariable;
+    switch (check.problem) {
+    case RecordProblem::otherVariable:
+        pattern = strings::recordOtherVariable;
+        break;
+    case RecordProblem::notAString:
+        pattern = strings::recordNotAString;
+        break;
+    case RecordProblem::tooLong:
+        pattern = strings::recordTooLong;
+        break;
+    case RecordProblem::nothingWritten:
+        pattern = strings::recordNothingWritten;
+        break;
+    case RecordProblem::otherScope:
+        pattern = strings::recordOtherScope;
+        break;
+    case RecordProblem::none:
+        return std::wstring();
+    }
+    return filledIn(strings::recordUnfit, L"{why}", filledIn(pattern, L"{name}", check.name));
+}
+
 std::wstring describeUndoFailure(const UndoneVariable& variable)
 {
     if (variable.error == E_ACCESSDENIED) return strings::causeAccessDenied;

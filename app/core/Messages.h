@@ -52,6 +52,9 @@ std::wstring describeConsoleVerdict(const ConsoleJavaVerdict& verdict);
 // that the variables were written and the verdict.
 std::wstring describeWrittenWithVerdict(const ConsoleJavaVerdict& verdict);
 
+// What makes an undo record unfit, in one sentence.
+std::wstring describeRecordProblem(const RecordCheck& check);
+
 // Why a variable was not restored, in one sentence.
 std::wstring describeUndoFailure(const UndoneVariable& variable);
 

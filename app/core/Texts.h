@@ -59,6 +59,13 @@ inline constexpr wchar_t causeRecordUnwritable[] =
 inline constexpr wchar_t causeRecordNotCurrent[] =
     L"环境变量已写入，但用于撤销的记录没有保存完整（错误代码 {code}）。";
 
+inline constexpr wchar_t recordUnfit[] = L"撤销记录不可信（{why}），没有修改任何环境变量。";
+inline constexpr wchar_t recordOtherVariable[] = L"它要修改的 {name} 不是本工具会配置的变量";
+inline constexpr wchar_t recordNotAString[] = L"{name} 的记录值不是字符串";
+inline constexpr wchar_t recordTooLong[] = L"{name} 的记录值超过了 32767 个字符";
+inline constexpr wchar_t recordNothingWritten[] = L"{name} 的记录缺少写入的值";
+inline constexpr wchar_t recordOtherScope[] = L"它属于另一个范围（{name}）";
+
 inline constexpr wchar_t errorWithWords[] = L"{code}：{words}";
 
 inline constexpr wchar_t causeRegistryError[] = L"注册表操作失败（错误代码 {code}）。";

@@ -13,6 +13,7 @@ constexpr wchar_t currentSlotValue[] = L"Record";
 constexpr const wchar_t* slots[] = {L"Record1", L"Record2"};
 
 constexpr wchar_t stateValue[] = L"State";
+constexpr wchar_t scopeValue[] = L"Scope";
 constexpr wchar_t pendingState[] = L"pending";
 constexpr wchar_t currentState[] = L"current";
 constexpr wchar_t beforeValue[] = L"Before";
@@ -36,6 +37,39 @@ RegistryKey below(const RegistryKey& key, const std::wstring& name)
 StoredVariable text(const wchar_t* value)
 {
     return {true, REG_SZ, value};
+}
+
+const wchar_t* scopeName(EnvironmentScope scope)
+{
+    return scope == EnvironmentScope::machine ? L"machine" : L"user";
+}
+
+// One variable can hold at most this many characters.
+constexpr size_t longestValue = 32767;
+
+bool isRecordedVariable(const std::wstring& name)
+{
+    return equalIgnoringCase(name, L"JAVA_HOME") || equalIgnoringCase(name, L"JRE_HOME") ||
+           equalIgnoringCase(name, L"PATH");
+}
+
+RecordProblem problemOf(const StoredVariable& value)
+{
+    if (!value.present) return RecordProblem::none;
+    if (!isStringType(value.type)) return RecordProblem::notAString;
+    return value.data.size() > longestValue ? RecordProblem::tooLong : RecordProblem::none;
+}
+
+RecordProblem problemOf(const RecordedChange& change)
+{
+    if (!isRecordedVariable(change.name)) return RecordProblem::otherVariable;
+    if (change.written.empty()) return RecordProblem::nothingWritten;
+    RecordProblem problem = problemOf(change.before);
+    for (const StoredVariable& value : change.written) {
+        if (problem == RecordProblem::none && !value.present) problem = RecordProblem::nothingWritten;
+        if (problem == RecordProblem::none) problem = problemOf(value);
+    }
+    return problem;
 }
 
 // "Written", "Written2", "Written3"... (std::to_wstring would bring the
@@ -78,6 +112,14 @@ HRESULT loadRecordAt(SystemAccess& system, const RegistryKey& key, std::optional
     status = system.listSubkeys(key, names);
     UndoRecord loaded;
     loaded.pending = state.data != currentState;
+    StoredVariable scope;
+    if (SUCCEEDED(status)) status = system.readValue(key, scopeValue, scope);
+    if (scope.present) {
+        const bool machine = equalIgnoringCase(scope.data, scopeName(EnvironmentScope::machine));
+        loaded.scope = machine ? EnvironmentScope::machine : EnvironmentScope::user;
+        if (!machine && !equalIgnoringCase(scope.data, scopeName(EnvironmentScope::user))) loaded.scope.reset();
+        if (!loaded.scope) return HRESULT_FROM_WIN32(ERROR_INVALID_DATA);
+    }
     for (const std::wstring& name : names) {
         if (FAILED(status)) break;
         if (isSlot(name)) continue;
@@ -98,9 +140,10 @@ HRESULT saveChange(SystemAccess& system, const RegistryKey& key, const RecordedC
     return status;
 }
 
-HRESULT saveRecordAt(SystemAccess& system, const RegistryKey& key, const UndoRecord& record)
+HRESULT saveRecordAt(SystemAccess& system, const RegistryKey& key, EnvironmentScope scope, const UndoRecord& record)
 {
     HRESULT status = system.deleteKey(key);  // what a failed save left there
+    if (SUCCEEDED(status)) status = system.writeValue(key, scopeValue, text(scopeName(scope)));
     if (SUCCEEDED(status)) status = system.writeValue(key, stateValue, text(record.pending ? pendingState : currentState));
     for (const RecordedChange& change : record.changes) {
         if (SUCCEEDED(status)) status = saveChange(system, below(key, change.name), change);
@@ -147,6 +190,16 @@ UndoneVariable undoOne(SystemAccess& system, EnvironmentScope scope, const Recor
 
 }  // namespace
 
+RecordCheck checkUndoRecord(const UndoRecord& record, EnvironmentScope scope)
+{
+    if (record.scope && *record.scope != scope) return {RecordProblem::otherScope, scopeName(*record.scope)};
+    for (const RecordedChange& change : record.changes) {
+        const RecordProblem problem = problemOf(change);
+        if (problem != RecordProblem::none) return {problem, change.name};
+    }
+    return {};
+}
+
 bool RecordedChange::wrote(const StoredVariable& value) const
 {
     return std::find(written.begin(), written.end(), value) != written.end();
@@ -169,7 +222,7 @@ HRESULT saveUndoRecord(SystemAccess& system, EnvironmentScope scope, const UndoR
     HRESULT status = system.readValue(root, currentSlotValue, current);
     if (FAILED(status)) return status;
     const std::wstring target = current.present && equalIgnoringCase(current.data, slots[0]) ? slots[1] : slots[0];
-    status = saveRecordAt(system, below(root, target), record);
+    status = saveRecordAt(system, below(root, target), scope, record);
     if (SUCCEEDED(status)) status = system.writeValue(root, currentSlotValue, text(target.c_str()));
     if (FAILED(status)) return status;
     clearReplaced(system, scope, current.present ? current.data : std::wstring());
@@ -205,6 +258,8 @@ HRESULT UndoJournal::begin(const std::vector<RecordedChange>& planned, bool exte
     carried_.clear();
     const HRESULT status = loadUndoRecord(system_, scope_, found_);
     if (FAILED(status)) return status;
+    // An unfit record is nothing to carry on; this run's record replaces it.
+    if (found_ && checkUndoRecord(*found_, scope_).problem != RecordProblem::none) found_.reset();
     if (found_ && (found_->pending || extendsRecord)) {
         // Only what still holds a value the earlier run wrote is its to take back.
         for (const RecordedChange& change : found_->changes) {
@@ -213,12 +268,12 @@ HRESULT UndoJournal::begin(const std::vector<RecordedChange>& planned, bool exte
     }
     if (planned.empty()) return S_OK;
     saved_ = true;
-    return saveUndoRecord(system_, scope_, {true, joined(planned)});
+    return saveUndoRecord(system_, scope_, {true, joined(planned), scope_});
 }
 
 HRESULT UndoJournal::commit(const std::vector<RecordedChange>& made)
 {
-    if (!made.empty()) return saveUndoRecord(system_, scope_, {false, joined(made)});
+    if (!made.empty()) return saveUndoRecord(system_, scope_, {false, joined(made), scope_});
     // Nothing was saved, so the record is as it was found.
     if (!saved_) return S_OK;
     if (found_) return saveUndoRecord(system_, scope_, *found_);
@@ -234,6 +289,8 @@ UndoOutcome undoLastConfiguration(SystemAccess& system, EnvironmentScope scope)
     // back all the same, since only values that hold what it wrote are touched.
     if (FAILED(outcome.recordError) || !record || record->changes.empty()) return outcome;
     outcome.recordFound = true;
+    outcome.recordCheck = checkUndoRecord(*record, scope);
+    if (outcome.recordCheck.problem != RecordProblem::none) return outcome;
     for (const RecordedChange& change : record->changes) outcome.variables.push_back(undoOne(system, scope, change));
     const auto& variables = outcome.variables;
     const auto resulted = [&variables](UndoResult result) {

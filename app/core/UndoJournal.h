@@ -34,7 +34,33 @@ struct RecordedChange {
 struct UndoRecord {
     bool pending = true;
     std::vector<RecordedChange> changes;
+    // The scope it was written for; records of the first version carry none.
+    std::optional<EnvironmentScope> scope;
 };
+
+// What makes a record unfit to act on. The user's record is writable by any
+// program running as the user, so --undo checks it before writing anything.
+enum class RecordProblem {
+    none,
+    // A variable other than JAVA_HOME, JRE_HOME and PATH.
+    otherVariable,
+    // A value of a type other than REG_SZ or REG_EXPAND_SZ.
+    notAString,
+    // A value longer than a variable can hold.
+    tooLong,
+    // A change without the value that was written.
+    nothingWritten,
+    // Written for the other scope.
+    otherScope,
+};
+
+struct RecordCheck {
+    RecordProblem problem = RecordProblem::none;
+    // The variable (or the value's name) that is wrong.
+    std::wstring name;
+};
+
+RecordCheck checkUndoRecord(const UndoRecord& record, EnvironmentScope scope);
 
 inline constexpr wchar_t undoRecordKey[] = L"Software\\Zovrel\\JavaEnv";
 
@@ -95,12 +121,15 @@ struct UndoneVariable {
 
 struct UndoOutcome {
     bool recordFound = false;
+    // Set when the record was found unfit: nothing was written.
+    RecordCheck recordCheck;
     // Set when the record could not be read or removed.
     HRESULT recordError = S_OK;
     std::vector<UndoneVariable> variables;
 };
 
-// Restores each recorded variable that holds what was written, reads back
-// what it restored, tells running programs, and removes the record unless a
-// restore failed (so that it can be tried again as administrator).
+// Checks the record, then restores each recorded variable that holds what
+// was written, reads back what it restored, tells running programs, and
+// removes the record unless a restore failed (so that it can be tried again
+// as administrator). An unfit record is left as it is and nothing is written.
 UndoOutcome undoLastConfiguration(SystemAccess& system, EnvironmentScope scope);

@@ -181,7 +181,7 @@ TEST(UndoRecordReplacement, NeverLeavesNoRecord)
     std::optional<UndoRecord> earlier;
     ASSERT_EQ(loadUndoRecord(reference, machine, earlier), S_OK);
     ASSERT_TRUE(earlier);
-    const UndoRecord replacement{false, {{L"PATH", {true, REG_SZ, L"x"}, {{true, REG_SZ, L"y"}}}}};
+    const UndoRecord replacement{false, {{L"PATH", {true, REG_SZ, L"x"}, {{true, REG_SZ, L"y"}}}}, machine};
     reference.writesMade = 0;
     ASSERT_EQ(saveUndoRecord(reference, machine, replacement), S_OK);
 
@@ -351,6 +351,66 @@ INSTANTIATE_TEST_SUITE_P(Cases, PathOfAnotherType,
                                          OddTypeCase{"machine binary", machine, REG_BINARY},
                                          OddTypeCase{"user multi-string", EnvironmentScope::user, REG_MULTI_SZ},
                                          OddTypeCase{"user binary", EnvironmentScope::user, REG_BINARY}));
+
+struct TamperCase {
+    const char* label;
+    const wchar_t* variable;  // the subkey the tampering writes to
+    const wchar_t* value;
+    StoredVariable stored;
+    RecordProblem problem;
+};
+
+std::ostream& operator<<(std::ostream& out, const TamperCase& c)
+{
+    return out << c.label;
+}
+
+class TamperedRecord : public testing::TestWithParam<TamperCase> {};
+
+// The record's key is writable by whoever owns the scope; a record that
+// names another variable, holds a value that is not a string or too long,
+// or belongs to the other scope is refused before anything is written.
+TEST_P(TamperedRecord, IsRefusedWithNothingWritten)
+{
+    MemorySystem system;
+    windowsOnly(system);
+    ASSERT_TRUE(configure(system, L"C:\\jdk-17").allSucceeded());
+    const RegistryKey root{HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY, undoRecordKey};
+    StoredVariable slot;
+    ASSERT_EQ(system.readValue(root, L"Record", slot), S_OK);
+    ASSERT_TRUE(slot.present);
+    const std::wstring variable = GetParam().variable;
+    const RegistryKey record{root.root, root.view, root.path + L"\\" + slot.data};
+    const RegistryKey target = variable.empty() ? record : RegistryKey{root.root, root.view, record.path + L"\\" + variable};
+    system.writeValue(target, GetParam().value, GetParam().stored);
+    if (variable == L"PATHEXT") system.writeValue(target, L"Written", {true, REG_SZ, L".COM"});
+    const Machine configured = machineOf(system);
+    system.writesMade = 0;
+
+    const UndoOutcome undone = undoLastConfiguration(system, machine);
+
+    EXPECT_EQ(undoExitCode(undone), exitcode::undoRecordInvalid);
+    EXPECT_EQ(undone.recordCheck.problem, GetParam().problem);
+    EXPECT_EQ(system.writesMade, 0) << "an unfit record must not lead to any write";
+    EXPECT_EQ(machineOf(system), configured);
+    const std::wstring why = describeRecordProblem(undone.recordCheck);
+    EXPECT_NE(why.find(variable.empty() ? L"user" : variable), std::wstring::npos) << testing::PrintToString(why);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TamperedRecord,
+    testing::Values(
+        TamperCase{"another variable", L"PATHEXT", L"Before", {true, REG_SZ, L".EXE"}, RecordProblem::otherVariable},
+        TamperCase{"a before that is not a string", L"JAVA_HOME", L"Before", {true, REG_BINARY, L"\1"},
+                   RecordProblem::notAString},
+        TamperCase{"a value too long", L"PATH", L"Written", {true, REG_SZ, std::wstring(40000, L'x')},
+                   RecordProblem::tooLong},
+        TamperCase{"the other scope", L"", L"Scope", {true, REG_SZ, L"user"}, RecordProblem::otherScope}),
+    [](const testing::TestParamInfo<TamperCase>& param) {
+        std::string name;
+        for (const char* c = param.param.label; *c; ++c) name += isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
 
 // The first version kept its record in the root key itself; it is still
 // taken back.
