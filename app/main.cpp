@@ -16,13 +16,22 @@
 namespace {
 
 // OLE for the GUI thread from start-up to shutdown; the shell object calls
-// and the folder dialog rely on it. A failure is not fatal to the window.
+// and the folder dialog rely on it. A failure is not fatal to the window,
+// but only a successful call (S_OK, or S_FALSE when already initialised) is
+// balanced: uninitialising after a failure would take away a reference the
+// session never had.
 class OleSession {
 public:
-    OleSession() { OleInitialize(nullptr); }
+    OleSession() : result_(OleInitialize(nullptr)) {}
     OleSession(const OleSession&) = delete;
     OleSession& operator=(const OleSession&) = delete;
-    ~OleSession() { OleUninitialize(); }
+    ~OleSession()
+    {
+        if (SUCCEEDED(result_)) OleUninitialize();
+    }
+
+private:
+    HRESULT result_;
 };
 
 // The folder that holds the executable becomes the current directory. Cutting

@@ -3,6 +3,7 @@
 // every path out of a function releases what it made.
 
 #include <windows.h>
+#include <objbase.h>
 #include <oleauto.h>
 #include <unknwn.h>
 
@@ -159,6 +160,15 @@ using UniqueFile = UniqueHandle<HANDLE, FileHandleTraits>;
 using UniqueFind = UniqueHandle<HANDLE, FindHandleTraits>;
 
 using UniqueSafeArray = UniqueHandle<SAFEARRAY*, NullIsInvalid<SAFEARRAY*, SafeArrayDestroy>>;
+
+// Memory the COM task allocator handed out (CoTaskMemAlloc), as the shell's
+// item lists and many COM out-parameters are.
+inline void coTaskMemFree(void* memory)
+{
+    CoTaskMemFree(memory);
+}
+template <typename T>
+using UniqueCoTaskMem = UniqueHandle<T*, NullIsInvalid<T*, coTaskMemFree>>;
 
 // This process's own environment, as GetEnvironmentStringsW hands it out.
 inline void freeEnvironmentStrings(wchar_t* strings)

@@ -39,6 +39,8 @@ inline constexpr wchar_t lineShowScopeUser[] = L"用户";
 inline constexpr wchar_t lineShowVariable[] = L"{scope} {name} = {value}";
 
 
+inline constexpr wchar_t lineShowOtherType[] = L"（类型是 {type}，不是字符串）";
+
 inline constexpr wchar_t lineShowIncomplete[] = L"无法完整列出环境变量，以上内容可能不全。";
 
 inline constexpr wchar_t lineShowPath[] = L"{scope} PATH：";

@@ -4,10 +4,5 @@
 
 #include "CommandLine.h"
 
-#include "UndoJournal.h"
-
 // Runs `options` (any mode but window) and returns the process exit code.
 int runCommandLine(const CommandLineOptions& options);
-
-// The exit code of --undo for what it did.
-int undoExitCode(const UndoOutcome& outcome);

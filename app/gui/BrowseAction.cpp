@@ -9,25 +9,9 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <type_traits>
+
 namespace {
-
-// An item list the shell allocated, freed with the shell's own allocator.
-class ShellItemList {
-public:
-    explicit ShellItemList(PIDLIST_ABSOLUTE items) : items_(items) {}
-    ShellItemList(const ShellItemList&) = delete;
-    ShellItemList& operator=(const ShellItemList&) = delete;
-    ~ShellItemList()
-    {
-        ComPtr<IMalloc> allocator;
-        if (items_ && SUCCEEDED(SHGetMalloc(allocator.put()))) allocator->Free(items_);
-    }
-
-    PCIDLIST_ABSOLUTE get() const { return items_; }
-
-private:
-    PIDLIST_ABSOLUTE items_;
-};
 
 HWND activeWindowOrNone()
 {
@@ -48,16 +32,16 @@ std::wstring browseForFolder(const wchar_t* title, bool includeFiles)
     info.lpszTitle = title;
     info.ulFlags = BIF_EDITBOX | (includeFiles ? BIF_BROWSEINCLUDEFILES : 0);
 
-    PIDLIST_ABSOLUTE chosen = nullptr;
+    // The shell allocates the chosen item list with the COM task allocator.
+    UniqueCoTaskMem<std::remove_pointer_t<PIDLIST_ABSOLUTE>> chosen;
     {
         ProgramWindowsDisabled modal(info.hwndOwner);
-        chosen = SHBrowseForFolderW(&info);
+        chosen.reset(SHBrowseForFolderW(&info));
     }
     if (!chosen) return {};
 
-    const ShellItemList items(chosen);
     path[0] = L'\0';
-    if (!SHGetPathFromIDListW(items.get(), path)) return {};
+    if (!SHGetPathFromIDListW(chosen.get(), path)) return {};
     return path;
 }
 

@@ -1,5 +1,6 @@
 #include "JdkChooser.h"
 
+#include "Messages.h"
 #include "SystemLibraries.h"
 #include "WindowTexts.h"
 
@@ -64,8 +65,27 @@ std::optional<std::wstring> chooseJavaHome(HWND owner, const std::vector<JavaHom
 
     int button = 0;
     int radio = 0;
-    if (!showTaskDialog(config, button, radio) || button != IDOK) return std::nullopt;
+    if (!showTaskDialog(config, button, radio)) return offerOneHome(homes);
+    if (button != IDOK) return std::nullopt;
     const int index = radio - firstHomeId;
     if (index < 0 || index >= static_cast<int>(homes.size())) return std::nullopt;
     return homes[index].folder;
+}
+
+OfferedHome offeredHome(const std::vector<JavaHome>& homes)
+{
+    const JavaHome* preselected = firstEligibleJdk(homes, 0, false);
+    const JavaHome& home = preselected ? *preselected : homes.front();
+    return {home.folder, filledIn(strings::chooserOneHome, L"{home}", describeHome(home))};
+}
+
+// Task-modal without an owner, as the window's other boxes: every window of
+// this thread stays disabled until it is answered.
+std::optional<std::wstring> offerOneHome(const std::vector<JavaHome>& homes)
+{
+    const OfferedHome offered = offeredHome(homes);
+    const int answer = MessageBoxW(nullptr, offered.question.c_str(), strings::chooserTitle,
+                                   MB_OKCANCEL | MB_ICONQUESTION | MB_TASKMODAL);
+    if (answer != IDOK) return std::nullopt;
+    return offered.folder;
 }

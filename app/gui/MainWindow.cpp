@@ -141,11 +141,12 @@ void MainWindow::setEditTextWide(const std::wstring& text)
 bool MainWindow::createFrame(HINSTANCE instance)
 {
     const POINT position = centredPosition();
-    HWND window = CreateWindowExW(0, mainWindowClass, strings::windowTitle, layout::windowStyle, position.x,
-                                  position.y, layout::windowWidth, layout::windowHeight, nullptr, nullptr,
-                                  instance, this);
-    if (!window) return false;
-    window_.reset(window);
+    // The window procedure takes the handle over at WM_NCCREATE.
+    if (!CreateWindowExW(0, mainWindowClass, strings::windowTitle, layout::windowStyle, position.x, position.y,
+                         layout::windowWidth, layout::windowHeight, nullptr, nullptr, instance, this)) {
+        return false;
+    }
+    HWND window = handle();
 
     RECT outer{};
     GetWindowRect(window, &outer);
@@ -214,14 +215,24 @@ void MainWindow::arrangeStacking() const
     }
 }
 
+// The object learns its window at WM_NCCREATE, so the messages sent while
+// CreateWindowExW is still running already reach it with its handle set, and
+// lets go of it at WM_NCDESTROY, the last message the window gets: the window
+// is destroyed by then, so the owner must not destroy it again.
 LRESULT CALLBACK MainWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+        auto* creator = static_cast<MainWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creator));
+        creator->window_.reset(window);
     }
     auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!self) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        self->window_.release();
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
     return self->handleMessage(window, message, wParam, lParam);
 }
 

@@ -67,5 +67,7 @@ private:
     UniqueIcon smallIcon_;
     HWND lastFocus_ = nullptr;  // not owned: one of the controls below
     bool quitOnDestroy_ = false;
+    // Taken at WM_NCCREATE, let go at WM_NCDESTROY: it holds a window only
+    // while one exists, and destroys it only if it outlives this object.
     UniqueWindow window_;
 };

@@ -37,6 +37,10 @@ inline constexpr wchar_t chooserUnknown[] = L"未知";
 
 inline constexpr wchar_t chooserPerUser[] = L"（仅当前用户可用）";
 
+// Where the chooser cannot be shown: the home it would have preselected, alone.
+inline constexpr wchar_t chooserOneHome[] =
+    L"要配置在本机找到的这个 JDK 文件夹吗？\n\n{home}\n\n确定：配置该文件夹；取消：不写入任何环境变量。";
+
 inline constexpr wchar_t noJdkFound[] =
     L"没有在本机找到已安装的JDK。\n\n"
     L"请先安装JDK（例如 Eclipse Temurin、Oracle JDK 或 Microsoft Build of OpenJDK），"

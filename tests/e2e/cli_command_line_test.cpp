@@ -95,9 +95,11 @@ const RunCase runCases[] = {
      true},
     {"show", L"--show", nullptr, false, 0, L"系统 JAVA_HOME = （未设置）\n系统 JRE_HOME = （未设置）\n系统 PATH：\n"
      L"  %SystemRoot%\\system32\n  %SystemRoot%\n用户 JAVA_HOME = （未设置）", false},
-    {"show without the shell object", L"--show", standin::unavailable, false, 3, L"无法创建", false},
-    // Wine's own shell object cannot enumerate: the listing says it is incomplete.
-    {"show with a failing listing", L"--show", standin::failNewEnum, false, 4, L"系统 JAVA_HOME = （未设置）", false},
+    // The values first; the cause follows them (see cli_show_test.cpp).
+    {"show without the shell object", L"--show", standin::unavailable, false, 3, L"系统 JAVA_HOME = （未设置）\n", false},
+    // --show reads the registry, not the shell object's listing, which Wine's
+    // own object cannot give.
+    {"show with a failing listing", L"--show", standin::failNewEnum, false, 0, L"系统 JAVA_HOME = （未设置）", false},
 };
 
 class CommandLineForms : public CommandLineRun, public testing::WithParamInterface<RunCase> {};

@@ -4,7 +4,7 @@
 // Everything runs over MemorySystem, which can stop a run after its Nth write.
 
 #include "ApplyConfiguration.h"
-#include "CommandLineMode.h"
+#include "UndoCommand.h"
 #include "ConfigureFlow.h"
 #include "ExitCodes.h"
 #include "Messages.h"

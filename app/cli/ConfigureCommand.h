@@ -1,0 +1,59 @@
+#pragma once
+// --java-home and --jdk: the configuration the button makes, with --force
+// answering the folder check, told in lines.
+
+#include "CommandLine.h"
+#include "CommandOutput.h"
+#include "Configuration.h"
+#include "ConsoleCheck.h"
+#include "JdkCheck.h"
+#include "JdkDiscovery.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The folder check failed and --force was not given.
+struct FolderRefusal {
+    std::wstring folder;
+    JdkFolderCheck check;
+};
+
+// The writes made, and what a new console will run when JAVA_HOME was written.
+struct WrittenOutcome {
+    ConfigurationOutcome outcome;
+    std::optional<ConsoleJavaVerdict> verdict;
+    EnvironmentScope scope = EnvironmentScope::machine;
+};
+
+// What a configuration came to. A run ends in at most one of the three:
+// refused before the folder check, refused by it, or written (in whole, in
+// part or not at all).
+struct ConfiguredFolder {
+    std::optional<std::wstring> refusal;
+    std::optional<FolderRefusal> folderRefusal;
+    std::optional<WrittenOutcome> written;
+    int exitCode = 0;
+};
+
+// --jdk: what was found, the home chosen among it, and its configuration.
+struct ConfiguredFoundJdk {
+    // The feature version asked for, 0 for the newest.
+    unsigned major = 0;
+    std::vector<JavaHome> found;
+    // Nothing when no home suits; then nothing is configured.
+    std::optional<std::wstring> chosen;
+    ConfiguredFolder configured;
+};
+
+ConfiguredFolder configureFolder(const std::wstring& folder, const CommandLineOptions& options);
+ConfiguredFoundJdk configureFoundJdk(const CommandLineOptions& options);
+
+void writeText(CommandOutput& output, const ConfiguredFolder& configured);
+void writeText(CommandOutput& output, const ConfiguredFoundJdk& configured);
+
+// 7 when no home suits, else the configuration's own.
+int exitCodeOf(const ConfiguredFoundJdk& configured);
+
+int runConfigure(const CommandLineOptions& options);
+int runConfigureFound(const CommandLineOptions& options);

@@ -1,0 +1,28 @@
+#include "HelpCommand.h"
+
+#include "CliTexts.h"
+#include "CommandCommon.h"
+#include "ExitCodes.h"
+#include "Messages.h"
+
+UsageRequest usageFor(const CommandLineOptions& options)
+{
+    if (options.mode == CommandMode::help) return {exitcode::allWritten, std::wstring()};
+    return {exitcode::usageOrInput, options.offendingArgument};
+}
+
+void writeText(CommandOutput& output, const UsageRequest& request)
+{
+    if (request.exitCode != exitcode::allWritten) {
+        output.writeLine(filledIn(strings::lineUnknownArgument, L"{argument}", request.offendingArgument));
+    }
+    writeLines(output, strings::usage);
+}
+
+int runHelp(const CommandLineOptions& options)
+{
+    CommandOutput output(false);
+    const UsageRequest request = usageFor(options);
+    writeText(output, request);
+    return finished(output, request.exitCode);
+}

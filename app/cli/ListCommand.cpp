@@ -1,0 +1,46 @@
+#include "ListCommand.h"
+
+#include "CliTexts.h"
+#include "CommandCommon.h"
+#include "ExitCodes.h"
+
+namespace {
+
+std::wstring javaHomeMark(unsigned sources)
+{
+    const bool machine = sources & javasource::machineJavaHome;
+    const bool user = sources & javasource::userJavaHome;
+    if (machine && user) return L"machine,user";
+    return machine ? L"machine" : user ? L"user" : L"-";
+}
+
+// The columns are documented in the usage text and the README; scripts
+// split on the tabs, so their order never changes.
+std::wstring listLine(const JavaHome& home)
+{
+    const std::wstring arch = home.release.arch == JavaArch::unknown ? L"-" : archName(home.release.arch);
+    return orDash(home.release.version) + L'\t' + orDash(home.release.vendor) + L'\t' + arch + L'\t' +
+           kindName(home.kind) + L'\t' + (home.perUser ? L"user" : L"-") + L'\t' + home.folder + L'\t' +
+           javaHomeMark(home.sources);
+}
+
+}  // namespace
+
+ListedHomes listJavaHomes()
+{
+    return {discoverJavaHomes(machineSources())};
+}
+
+void writeText(CommandOutput& output, const ListedHomes& listed)
+{
+    if (listed.homes.empty()) output.writeLine(strings::lineNothingFound);
+    for (const JavaHome& home : listed.homes) output.writeLine(listLine(home));
+}
+
+// Finding nothing is an answer too: 0.
+int runList()
+{
+    CommandOutput output(false);
+    writeText(output, listJavaHomes());
+    return finished(output, exitcode::allWritten);
+}

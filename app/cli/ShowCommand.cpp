@@ -1,0 +1,104 @@
+#include "ShowCommand.h"
+
+#include "CliTexts.h"
+#include "CommandCommon.h"
+#include "ExitCodes.h"
+#include "Messages.h"
+#include "PathEntries.h"
+#include "SystemAccess.h"
+#include "Texts.h"
+
+#include <string>
+
+namespace {
+
+// A value the registry refuses to give, or holds in a type that is no
+// text, leaves the scope incomplete; the type is shown all the same.
+StoredVariable readShownVariable(SystemAccess& system, EnvironmentScope scope, const wchar_t* name, bool& complete)
+{
+    StoredVariable value;
+    if (FAILED(system.readValue(environmentKey(scope), name, value))) complete = false;
+    if (value.present && !isStringType(value.type)) complete = false;
+    return value;
+}
+
+ShownScope readShownScope(SystemAccess& system, EnvironmentScope scope)
+{
+    ShownScope shown;
+    shown.javaHome = readShownVariable(system, scope, L"JAVA_HOME", shown.complete);
+    shown.jreHome = readShownVariable(system, scope, L"JRE_HOME", shown.complete);
+    shown.path = readShownVariable(system, scope, L"PATH", shown.complete);
+    return shown;
+}
+
+std::wstring valueText(const StoredVariable& value)
+{
+    if (value.present && !isStringType(value.type)) {
+        return filledIn(strings::lineShowOtherType, L"{type}", registryTypeName(value.type));
+    }
+    return value.present && !value.data.empty() ? value.data : std::wstring(strings::notSet);
+}
+
+void writeVariable(CommandOutput& output, const wchar_t* scope, const wchar_t* name, const StoredVariable& value)
+{
+    output.writeLine(filledIn(filledIn(filledIn(strings::lineShowVariable, L"{scope}", scope), L"{name}", name),
+                              L"{value}", valueText(value)));
+}
+
+// PATH one entry a line, empty entries left out.
+void writePathEntries(CommandOutput& output, const std::wstring& path)
+{
+    for (const std::wstring& entry : splitPathEntries(path)) {
+        if (!entry.empty()) output.writeLine(L"  " + entry);
+    }
+}
+
+void writeScope(CommandOutput& output, const ShownScope& shown, const wchar_t* scope)
+{
+    writeVariable(output, scope, L"JAVA_HOME", shown.javaHome);
+    writeVariable(output, scope, L"JRE_HOME", shown.jreHome);
+    output.writeLine(filledIn(strings::lineShowPath, L"{scope}", scope));
+    if (!shown.path.present) return;
+    if (isStringType(shown.path.type)) {
+        writePathEntries(output, shown.path.data);
+    } else {
+        output.writeLine(L"  " + valueText(shown.path));
+    }
+}
+
+}  // namespace
+
+ShownEnvironment readShownEnvironment()
+{
+    ShownEnvironment shown;
+    SystemAccess& system = liveSystem();
+    shown.machine = readShownScope(system, EnvironmentScope::machine);
+    shown.user = readShownScope(system, EnvironmentScope::user);
+    shown.verdict = checkNewConsoleJava();
+    shown.shellAvailable = system.shellAvailable();
+    return shown;
+}
+
+void writeText(CommandOutput& output, const ShownEnvironment& shown)
+{
+    writeScope(output, shown.machine, strings::lineShowScopeMachine);
+    writeScope(output, shown.user, strings::lineShowScopeUser);
+    output.writeLine(describeConsoleVerdict(shown.verdict));
+    if (!shown.shellAvailable) output.writeLine(strings::causeShellUnavailable);
+    if (!shown.machine.complete || !shown.user.complete) output.writeLine(strings::lineShowIncomplete);
+}
+
+int exitCodeOf(const ShownEnvironment& shown)
+{
+    if (!shown.shellAvailable) return exitcode::shellUnavailable;
+    if (!shown.machine.complete || !shown.user.complete) return exitcode::partlyWritten;
+    return exitcode::allWritten;
+}
+
+int runShow()
+{
+    CommandOutput output(false);
+    const ShownEnvironment shown = readShownEnvironment();
+    writeText(output, shown);
+    return finished(output, exitCodeOf(shown));
+}

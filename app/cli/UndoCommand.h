@@ -1,0 +1,24 @@
+#pragma once
+// --undo: takes back the last configuration of one scope and tells, per
+// variable, what became of it.
+
+#include "CommandLine.h"
+#include "CommandOutput.h"
+#include "StoredEnvironment.h"
+#include "UndoJournal.h"
+
+struct UndoneConfiguration {
+    EnvironmentScope scope = EnvironmentScope::machine;
+    UndoOutcome outcome;
+};
+
+UndoneConfiguration undoConfiguration(const CommandLineOptions& options);
+
+void writeText(CommandOutput& output, const UndoneConfiguration& undone);
+
+// 9 without a record, 14 for a record unfit to act on; then as for a
+// configuration: 2 nothing restored because it was refused, 4 in part (or a
+// record that could not be read or removed), 0 every variable back as it was.
+int undoExitCode(const UndoOutcome& outcome);
+
+int runUndo(const CommandLineOptions& options);
