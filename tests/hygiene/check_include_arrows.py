@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The product's #include lines run one way: gui and cli use core, core uses
-syshelper, and syshelper uses nothing of the tool's.
+"""The product's #include lines run one way: gui and cli use core, core and
+install use syshelper, and syshelper uses nothing of the tool's.
 
 Usage: check_include_arrows.py SOURCE_ROOT
 
@@ -18,6 +18,7 @@ FOLDERS = {
     "core": "app/core",
     "gui": "app/gui",
     "cli": "app/cli",
+    "install": "app/install",
     "resources": "resources",
 }
 ALLOWED = {
@@ -25,6 +26,7 @@ ALLOWED = {
     "core": {"core", "syshelper"},
     "gui": {"gui", "core", "syshelper", "resources"},
     "cli": {"cli", "core", "syshelper"},
+    "install": {"install", "syshelper"},
     "entry": {"gui", "cli", "core", "syshelper", "resources"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
