@@ -26,10 +26,14 @@ TransferOutcome dropped(DropReason reason, HRESULT result, DWORD httpStatus = 0)
     return outcome;
 }
 
-TransferOutcome failedCall()
+// quietSince: when the call began waiting for the server (0: not a wait).
+// Wine reports a receive timeout as a broken connection, so a wait that
+// failed after (about) the stall time counts as a stall whatever the code.
+TransferOutcome failedCall(ULONGLONG quietSince = 0, DWORD stallMilliseconds = 0)
 {
     const DWORD error = GetLastError();
-    return dropped(error == ERROR_WINHTTP_TIMEOUT ? DropReason::Stalled : DropReason::NetworkFailure,
+    const bool quietTooLong = quietSince != 0 && GetTickCount64() - quietSince >= stallMilliseconds * 9ull / 10;
+    return dropped(error == ERROR_WINHTTP_TIMEOUT || quietTooLong ? DropReason::Stalled : DropReason::NetworkFailure,
                    HRESULT_FROM_WIN32(error));
 }
 
@@ -229,9 +233,10 @@ TransferOutcome HttpClient::sendOne(const std::wstring& url, uint64_t rangeStart
                                    WINHTTP_ADDREQ_FLAG_ADD))
             return failedCall();
     }
+    const ULONGLONG sent = GetTickCount64();
     if (!functions_.send(response.request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
         !functions_.receive(response.request, nullptr))
-        return failedCall();
+        return failedCall(sent, stallMilliseconds_);
     DWORD size = sizeof(response.status);
     if (!functions_.queryHeaders(response.request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                                  WINHTTP_HEADER_NAME_BY_INDEX, &response.status, &size, WINHTTP_NO_HEADER_INDEX))
@@ -280,11 +285,12 @@ TransferOutcome HttpClient::readBody(Response& response, BodySink& sink, uint64_
     std::vector<char> buffer(readChunk);
     const ULONGLONG started = GetTickCount64();
     ULONGLONG lastReport = 0;
+    ULONGLONG lastByte = started;
     for (;;) {
         if (observer.cancelRequested()) return dropped(DropReason::Cancelled, E_ABORT, response.status);
         DWORD read = 0;
         if (!functions_.read(response.request, buffer.data(), readChunk, &read)) {
-            TransferOutcome failed = failedCall();
+            TransferOutcome failed = failedCall(lastByte, stallMilliseconds_);
             failed.httpStatus = response.status;
             failed.received = outcome.received;
             return failed;
@@ -294,6 +300,7 @@ TransferOutcome HttpClient::readBody(Response& response, BodySink& sink, uint64_
         if (FAILED(written)) return dropped(DropReason::NetworkFailure, written, response.status);
         outcome.received += read;
         const ULONGLONG now = GetTickCount64();
+        lastByte = now;
         if (now - lastReport >= progressInterval) {
             lastReport = now;
             const ULONGLONG elapsed = now > started ? now - started : 1;

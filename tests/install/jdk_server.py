@@ -22,7 +22,7 @@ Switches:
   stall         the mirror sends 1 KiB, then nothing for 60 s
   redirect      the mirror redirects to upstream
   redirecthttp  the mirror redirects to a plain-http host that is not loopback
-  upstream500   upstream answers 500            nobuild     major 21 has no build (17 has)
+  upstream500   upstream answers 500            nobuild     only major 17 has a build
   <kind>        the package is jdk_archives.BAD[kind] (dotdot, drive, colon, crc, ...)
 """
 
@@ -103,8 +103,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return kinds.pop() if kinds else "good"
 
     def send_assets(self, token, switches, major, arch):
-        if major not in LTS or ("nobuild" in switches and major != 17) or \
-                ("nobuild" not in switches and major != 21):
+        if major not in LTS or ("nobuild" in switches and major != 17):
             return self.send_body(200, b"[]", "application/json")
         data = self.archives.get(self.package_kind(switches))
         name = NAME.format(arch=arch)
