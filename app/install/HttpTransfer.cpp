@@ -1,6 +1,7 @@
 #include "HttpTransfer.h"
 
 #include "DownloadSources.h"
+#include "SystemLibraries.h"
 #include "Unique.h"
 
 #include <vector>
@@ -11,6 +12,7 @@ constexpr wchar_t userAgent[] = L"zovrel-javaenv";
 constexpr int maximumRedirects = 10;
 constexpr DWORD readChunk = 64 * 1024;
 constexpr ULONGLONG progressInterval = 250;
+constexpr DWORD cancelPollMilliseconds = 100;
 
 HRESULT lastError()
 {
@@ -138,6 +140,55 @@ public:
 
 }  // namespace
 
+namespace {
+
+// What WinHTTP reports about one request, from its own threads. WinHTTP
+// owns it once it is the request's context, and it is freed when WinHTTP
+// says the handle is closing: that may come after the caller has given up
+// waiting (a cancel, a stall) and closed the handle. The read buffer lives
+// here for the same reason.
+struct Completions {
+    UniqueHandleKernel signal{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
+    DWORD status = 0;
+    DWORD bytes = 0;
+    DWORD error = 0;
+    std::vector<char> buffer = std::vector<char>(readChunk);
+};
+
+void CALLBACK onCompletion(HINTERNET, DWORD_PTR context, DWORD status, void* information, DWORD length)
+{
+    auto* completions = reinterpret_cast<Completions*>(context);
+    if (!completions) return;
+    switch (status) {
+    case WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING:
+        delete completions;
+        return;
+    case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
+        completions->bytes = length;
+        break;
+    case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
+        completions->error = static_cast<const WINHTTP_ASYNC_RESULT*>(information)->dwError;
+        break;
+    case WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE:
+    case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE:
+        break;
+    default:
+        return;
+    }
+    completions->status = status;
+    SetEvent(completions->signal.get());
+}
+
+// WinHTTP stays loaded for the process's lifetime: a request the caller has
+// given up on may still be finishing on one of its threads.
+const SystemLibrary& winhttpLibrary()
+{
+    static const SystemLibrary library(L"winhttp.dll");
+    return library;
+}
+
+}  // namespace
+
 // One answer: its connection and request handles, closed together.
 struct HttpClient::Response {
     explicit Response(decltype(&WinHttpCloseHandle) closeFunction) : close(closeFunction) {}
@@ -150,15 +201,17 @@ struct HttpClient::Response {
         if (request) close(request);
         if (connection) close(connection);
         request = connection = nullptr;
+        completions = nullptr;
     }
 
     decltype(&WinHttpCloseHandle) close;
     HINTERNET connection = nullptr;
     HINTERNET request = nullptr;
+    Completions* completions = nullptr;  // WinHTTP's, freed when the request closes
     DWORD status = 0;
 };
 
-HttpClient::HttpClient(DWORD stallMilliseconds) : winhttp_(L"winhttp.dll"), stallMilliseconds_(stallMilliseconds)
+HttpClient::HttpClient(DWORD stallMilliseconds) : stallMilliseconds_(stallMilliseconds)
 {
     openResult_ = loadFunctions() ? openSession() : HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
 }
@@ -170,22 +223,24 @@ HttpClient::~HttpClient()
 
 bool HttpClient::loadFunctions()
 {
+    const SystemLibrary& winhttp = winhttpLibrary();
     Functions& f = functions_;
-    f.open = winhttp_.function<decltype(WinHttpOpen)>("WinHttpOpen");
-    f.connect = winhttp_.function<decltype(WinHttpConnect)>("WinHttpConnect");
-    f.openRequest = winhttp_.function<decltype(WinHttpOpenRequest)>("WinHttpOpenRequest");
-    f.setOption = winhttp_.function<decltype(WinHttpSetOption)>("WinHttpSetOption");
-    f.setTimeouts = winhttp_.function<decltype(WinHttpSetTimeouts)>("WinHttpSetTimeouts");
-    f.addHeaders = winhttp_.function<decltype(WinHttpAddRequestHeaders)>("WinHttpAddRequestHeaders");
-    f.send = winhttp_.function<decltype(WinHttpSendRequest)>("WinHttpSendRequest");
-    f.receive = winhttp_.function<decltype(WinHttpReceiveResponse)>("WinHttpReceiveResponse");
-    f.queryHeaders = winhttp_.function<decltype(WinHttpQueryHeaders)>("WinHttpQueryHeaders");
-    f.read = winhttp_.function<decltype(WinHttpReadData)>("WinHttpReadData");
-    f.close = winhttp_.function<decltype(WinHttpCloseHandle)>("WinHttpCloseHandle");
-    f.ieProxy = winhttp_.function<decltype(WinHttpGetIEProxyConfigForCurrentUser)>(
+    f.open = winhttp.function<decltype(WinHttpOpen)>("WinHttpOpen");
+    f.connect = winhttp.function<decltype(WinHttpConnect)>("WinHttpConnect");
+    f.openRequest = winhttp.function<decltype(WinHttpOpenRequest)>("WinHttpOpenRequest");
+    f.setOption = winhttp.function<decltype(WinHttpSetOption)>("WinHttpSetOption");
+    f.setTimeouts = winhttp.function<decltype(WinHttpSetTimeouts)>("WinHttpSetTimeouts");
+    f.addHeaders = winhttp.function<decltype(WinHttpAddRequestHeaders)>("WinHttpAddRequestHeaders");
+    f.send = winhttp.function<decltype(WinHttpSendRequest)>("WinHttpSendRequest");
+    f.receive = winhttp.function<decltype(WinHttpReceiveResponse)>("WinHttpReceiveResponse");
+    f.queryHeaders = winhttp.function<decltype(WinHttpQueryHeaders)>("WinHttpQueryHeaders");
+    f.read = winhttp.function<decltype(WinHttpReadData)>("WinHttpReadData");
+    f.close = winhttp.function<decltype(WinHttpCloseHandle)>("WinHttpCloseHandle");
+    f.ieProxy = winhttp.function<decltype(WinHttpGetIEProxyConfigForCurrentUser)>(
         "WinHttpGetIEProxyConfigForCurrentUser");
+    f.setCallback = winhttp.function<decltype(WinHttpSetStatusCallback)>("WinHttpSetStatusCallback");
     return f.open && f.connect && f.openRequest && f.setOption && f.setTimeouts && f.addHeaders && f.send &&
-           f.receive && f.queryHeaders && f.read && f.close && f.ieProxy;
+           f.receive && f.queryHeaders && f.read && f.close && f.ieProxy && f.setCallback;
 }
 
 // The proxy the user's browser uses: Windows 8.1 and later resolve it per
@@ -194,13 +249,14 @@ bool HttpClient::loadFunctions()
 HRESULT HttpClient::openSession()
 {
     session_ = functions_.open(userAgent, WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME,
-                               WINHTTP_NO_PROXY_BYPASS, 0);
+                               WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC);
     if (!session_) {
         WINHTTP_CURRENT_USER_IE_PROXY_CONFIG settings{};
         const bool named = functions_.ieProxy(&settings) && settings.lpszProxy;
         session_ = functions_.open(userAgent, named ? WINHTTP_ACCESS_TYPE_NAMED_PROXY : WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
                                    named ? settings.lpszProxy : WINHTTP_NO_PROXY_NAME,
-                                   named && settings.lpszProxyBypass ? settings.lpszProxyBypass : WINHTTP_NO_PROXY_BYPASS, 0);
+                                   named && settings.lpszProxyBypass ? settings.lpszProxyBypass : WINHTTP_NO_PROXY_BYPASS,
+                                   WINHTTP_FLAG_ASYNC);
         GlobalFree(settings.lpszAutoConfigUrl);
         GlobalFree(settings.lpszProxy);
         GlobalFree(settings.lpszProxyBypass);
@@ -211,7 +267,25 @@ HRESULT HttpClient::openSession()
     return S_OK;
 }
 
-TransferOutcome HttpClient::sendOne(const std::wstring& url, uint64_t rangeStart, Response& response)
+// Waits for the request's next completion; gives up at once (within 100 ms)
+// on a cancel, and when nothing came since `quietSince` for the stall time.
+TransferOutcome HttpClient::await(Response& response, const ProgressObserver& observer, ULONGLONG quietSince) const
+{
+    for (;;) {
+        if (WaitForSingleObject(response.completions->signal.get(), cancelPollMilliseconds) == WAIT_OBJECT_0) break;
+        if (observer.cancelRequested()) return dropped(DropReason::Cancelled, E_ABORT, response.status);
+        if (GetTickCount64() - quietSince >= stallMilliseconds_)
+            return dropped(DropReason::Stalled, HRESULT_FROM_WIN32(ERROR_WINHTTP_TIMEOUT), response.status);
+    }
+    if (response.completions->status != WINHTTP_CALLBACK_STATUS_REQUEST_ERROR) return TransferOutcome();
+    SetLastError(response.completions->error);
+    TransferOutcome failed = failedCall(quietSince, stallMilliseconds_);
+    failed.httpStatus = response.status;
+    return failed;
+}
+
+TransferOutcome HttpClient::sendOne(const std::wstring& url, uint64_t rangeStart, Response& response,
+                                    const ProgressObserver& observer)
 {
     UrlParts parts;
     if (!parseUrl(url, parts) || !isAllowedUrl(url)) return dropped(DropReason::RefusedUrl, E_ACCESSDENIED);
@@ -222,6 +296,16 @@ TransferOutcome HttpClient::sendOne(const std::wstring& url, uint64_t rangeStart
                                               WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
                                               parts.secure ? WINHTTP_FLAG_SECURE : 0);
     if (!response.request) return failedCall();
+    auto* completions = new Completions();
+    DWORD_PTR context = reinterpret_cast<DWORD_PTR>(completions);
+    const DWORD notifications = WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES;
+    if (!completions->signal ||
+        functions_.setCallback(response.request, onCompletion, notifications, 0) == WINHTTP_INVALID_STATUS_CALLBACK ||
+        !functions_.setOption(response.request, WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof(context))) {
+        delete completions;
+        return failedCall();
+    }
+    response.completions = completions;
     // Redirects are followed here, one hop at a time, so that each target
     // passes the same URL check before anything is sent to it.
     DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
@@ -234,9 +318,13 @@ TransferOutcome HttpClient::sendOne(const std::wstring& url, uint64_t rangeStart
             return failedCall();
     }
     const ULONGLONG sent = GetTickCount64();
-    if (!functions_.send(response.request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
-        !functions_.receive(response.request, nullptr))
-        return failedCall(sent, stallMilliseconds_);
+    if (!functions_.send(response.request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, context))
+        return failedCall();
+    TransferOutcome waited = await(response, observer, sent);
+    if (!waited.succeeded()) return waited;
+    if (!functions_.receive(response.request, nullptr)) return failedCall();
+    waited = await(response, observer, sent);
+    if (!waited.succeeded()) return waited;
     DWORD size = sizeof(response.status);
     if (!functions_.queryHeaders(response.request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                                  WINHTTP_HEADER_NAME_BY_INDEX, &response.status, &size, WINHTTP_NO_HEADER_INDEX))
@@ -246,12 +334,13 @@ TransferOutcome HttpClient::sendOne(const std::wstring& url, uint64_t rangeStart
     return outcome;
 }
 
-TransferOutcome HttpClient::openResponse(const std::wstring& url, uint64_t rangeStart, Response& response)
+TransferOutcome HttpClient::openResponse(const std::wstring& url, uint64_t rangeStart, Response& response,
+                                         const ProgressObserver& observer)
 {
     if (!session_) return dropped(DropReason::NetworkFailure, openResult_);
     std::wstring current = url;
     for (int hop = 0; hop <= maximumRedirects; ++hop) {
-        const TransferOutcome sent = sendOne(current, rangeStart, response);
+        const TransferOutcome sent = sendOne(current, rangeStart, response, observer);
         if (!sent.succeeded() || !isRedirect(response.status)) return sent;
         wchar_t location[2048];
         DWORD size = sizeof(location);
@@ -282,19 +371,23 @@ TransferOutcome HttpClient::readBody(Response& response, BodySink& sink, uint64_
 {
     TransferOutcome outcome;
     outcome.httpStatus = response.status;
-    std::vector<char> buffer(readChunk);
     const ULONGLONG started = GetTickCount64();
     ULONGLONG lastReport = 0;
     ULONGLONG lastByte = started;
+    std::vector<char>& buffer = response.completions->buffer;
     for (;;) {
         if (observer.cancelRequested()) return dropped(DropReason::Cancelled, E_ABORT, response.status);
-        DWORD read = 0;
-        if (!functions_.read(response.request, buffer.data(), readChunk, &read)) {
-            TransferOutcome failed = failedCall(lastByte, stallMilliseconds_);
-            failed.httpStatus = response.status;
+        if (!functions_.read(response.request, buffer.data(), readChunk, nullptr)) {
+            TransferOutcome failed = failedCall();
             failed.received = outcome.received;
             return failed;
         }
+        TransferOutcome waited = await(response, observer, lastByte);
+        if (!waited.succeeded()) {
+            waited.received = outcome.received;
+            return waited;
+        }
+        const DWORD read = response.completions->bytes;
         if (read == 0) break;
         const HRESULT written = sink.write(buffer.data(), read);
         if (FAILED(written)) return dropped(DropReason::NetworkFailure, written, response.status);
@@ -315,12 +408,12 @@ TransferOutcome HttpClient::fetchText(const std::wstring& url, std::string& body
 {
     body.clear();
     Response response(functions_.close);
-    TransferOutcome opened = openResponse(url, 0, response);
+    NoObserver observer;
+    TransferOutcome opened = openResponse(url, 0, response, observer);
     if (!opened.succeeded()) return opened;
     if (response.status != HTTP_STATUS_OK)
         return dropped(DropReason::HttpStatus, HRESULT_FROM_WIN32(ERROR_WINHTTP_INVALID_SERVER_RESPONSE), response.status);
     TextSink sink(body, limit);
-    NoObserver observer;
     return readBody(response, sink, 0, 0, observer);
 }
 
@@ -339,7 +432,7 @@ TransferOutcome HttpClient::download(const std::wstring& url, const std::wstring
     }
 
     Response response(functions_.close);
-    TransferOutcome opened = openResponse(url, existing, response);
+    TransferOutcome opened = openResponse(url, existing, response, observer);
     if (!opened.succeeded()) return opened;
     bool resumes = false;
     if (response.status == HTTP_STATUS_PARTIAL_CONTENT && existing > 0) {

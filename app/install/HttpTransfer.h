@@ -3,9 +3,11 @@
 // System32 (it is not a known DLL). Proxy as the user's browser has it,
 // certificate checks as Windows makes them (never turned off), and every URL
 // (each redirect's too) checked by isAllowedUrl before a connection is made.
+// WinHTTP runs asynchronously, so that the caller's thread can give up on a
+// silent server at once when asked to cancel: a synchronous read would only
+// return at the stall time (Wine does not end it when its handle is closed).
 
 #include "ProgressObserver.h"
-#include "SystemLibraries.h"
 
 #include <windows.h>
 #include <winhttp.h>
@@ -62,6 +64,7 @@ public:
 
 private:
     struct Response;
+
     struct Functions {
         decltype(&WinHttpOpen) open;
         decltype(&WinHttpConnect) connect;
@@ -75,17 +78,20 @@ private:
         decltype(&WinHttpReadData) read;
         decltype(&WinHttpCloseHandle) close;
         decltype(&WinHttpGetIEProxyConfigForCurrentUser) ieProxy;
+        decltype(&WinHttpSetStatusCallback) setCallback;
     };
 
     bool loadFunctions();
     HRESULT openSession();
-    TransferOutcome openResponse(const std::wstring& url, uint64_t rangeStart, Response& response);
-    TransferOutcome sendOne(const std::wstring& url, uint64_t rangeStart, Response& response);
+    TransferOutcome openResponse(const std::wstring& url, uint64_t rangeStart, Response& response,
+                                 const ProgressObserver& observer);
+    TransferOutcome sendOne(const std::wstring& url, uint64_t rangeStart, Response& response,
+                            const ProgressObserver& observer);
+    TransferOutcome await(Response& response, const ProgressObserver& observer, ULONGLONG quietSince) const;
     int64_t declaredLength(Response& response) const;
     TransferOutcome readBody(Response& response, BodySink& sink, uint64_t alreadyDone, uint64_t total,
                              ProgressObserver& observer);
 
-    SystemLibrary winhttp_;
     Functions functions_{};
     DWORD stallMilliseconds_;
     HINTERNET session_ = nullptr;

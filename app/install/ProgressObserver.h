@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // Told about the bytes as they come (downloaded, or written while unpacking);
-// asked between reads whether to stop.
+// asked whether to stop between reads and every 100 ms while waiting.
 class ProgressObserver {
 public:
     virtual void onProgress(uint64_t done, uint64_t total, uint64_t bytesPerSecond) = 0;

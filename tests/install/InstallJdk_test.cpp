@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 
 namespace {
@@ -62,6 +63,8 @@ std::vector<std::wstring> folderContents(const std::wstring& folder)
     return names;
 }
 
+// Cancels in one step after its first progress, or a while after the first
+// download began; cancelRequested() may be called from the transfer's watch thread.
 class Recorder : public InstallProgress {
 public:
     void onStep(InstallStep step, const DownloadSource* source) override
@@ -69,21 +72,24 @@ public:
         steps.push_back(step);
         current = step;
         callsInStep = 0;
-        if (step == InstallStep::Download) sourceNames.push_back(source->name);
+        if (step != InstallStep::Download) return;
+        sourceNames.push_back(source->name);
+        if (cancelAfterMilliseconds && !cancelAt) cancelAt = GetTickCount64() + cancelAfterMilliseconds;
     }
-    void onProgress(uint64_t, uint64_t total, uint64_t) override
+    void onProgress(uint64_t, uint64_t, uint64_t) override { ++callsInStep; }
+    bool cancelRequested() const override
     {
-        ++callsInStep;
-        lastTotal = total;
+        if (cancelAt && GetTickCount64() >= cancelAt) return true;
+        return cancelIn && *cancelIn == current && callsInStep > 0;
     }
-    bool cancelRequested() const override { return cancelIn && *cancelIn == current && callsInStep > 0; }
 
     std::vector<InstallStep> steps;
     std::vector<std::wstring> sourceNames;
     const InstallStep* cancelIn = nullptr;
-    InstallStep current = InstallStep::Index;
-    int callsInStep = 0;
-    uint64_t lastTotal = 0;
+    ULONGLONG cancelAfterMilliseconds = 0;
+    std::atomic<ULONGLONG> cancelAt{0};
+    std::atomic<InstallStep> current{InstallStep::Index};
+    std::atomic<int> callsInStep{0};
 };
 
 class InstallJdk : public ::testing::Test {
@@ -327,6 +333,18 @@ TEST_F(InstallJdk, CancelWhileUnpackingLeavesNoJdkFolder)
     const InstallResult result = install("ok~cancelunpack");
     EXPECT_EQ(result.outcome, InstallOutcome::Cancelled);
     EXPECT_TRUE(testsupport::pathExists(partFile())) << "verified bytes stay for the next try";
+    EXPECT_EQ(folderContents(request.targetParent), std::vector<std::wstring>());
+}
+
+TEST_F(InstallJdk, CancelReachesADownloadWaitingOnASilentServer)
+{
+    request.stallMilliseconds = 30000;
+    recorder.cancelAfterMilliseconds = 500;
+    const ULONGLONG started = GetTickCount64();
+    const InstallResult result = install("stall~cancel", true);
+    EXPECT_EQ(result.outcome, InstallOutcome::Cancelled);
+    EXPECT_LT(GetTickCount64() - started, 10000u) << "well before the 30-second stall time";
+    EXPECT_EQ(recorder.sourceNames.size(), 1u) << "no other source after a cancel";
     EXPECT_EQ(folderContents(request.targetParent), std::vector<std::wstring>());
 }
 
