@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 constexpr wchar_t name[] = L"OpenJDK21U-jdk_x64_windows_hotspot_21.0.9_10.zip";
@@ -32,6 +34,12 @@ struct Ordering {
     const wchar_t* link;
     std::vector<Expected> expected;
 };
+
+// The case's name alone: CTest names the test after what this prints.
+void PrintTo(const Ordering& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class SourceOrder : public ::testing::TestWithParam<Ordering> {};
 
@@ -97,6 +105,12 @@ struct UrlCase {
     bool allowed;
 };
 
+// The case's name alone: CTest names the test after what this prints.
+void PrintTo(const UrlCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class UrlPolicy : public ::testing::TestWithParam<UrlCase> {};
 
 TEST_P(UrlPolicy, AllowsHttpsAnywhereAndHttpOnlyToLoopback)
@@ -161,6 +175,12 @@ struct RedirectCase {
     const wchar_t* location;
     const wchar_t* target;  // empty: not followed
 };
+
+// The case's name alone: CTest names the test after what this prints.
+void PrintTo(const RedirectCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class Redirects : public ::testing::TestWithParam<RedirectCase> {};
 

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <ostream>
 
 namespace {
 
@@ -162,6 +163,12 @@ struct DroppedMirror {
     DWORD httpStatus;
 };
 
+// The case's name alone: CTest names the test after what this prints.
+void PrintTo(const DroppedMirror& row, std::ostream* out)
+{
+    *out << row.token;
+}
+
 class MirrorDropped : public InstallJdk, public ::testing::WithParamInterface<DroppedMirror> {};
 
 TEST_P(MirrorDropped, TheIndexLinkDelivers)
@@ -228,6 +235,12 @@ struct Failure {
     int exitCode;
     std::vector<DropReason> reasons;
 };
+
+// The case's name alone: CTest names the test after what this prints.
+void PrintTo(const Failure& row, std::ostream* out)
+{
+    *out << row.token;
+}
 
 class Failing : public InstallJdk, public ::testing::WithParamInterface<Failure> {};
 

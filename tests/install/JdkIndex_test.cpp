@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 // Trimmed from a real answer: an item carries much more than the tool reads.
@@ -82,6 +84,12 @@ struct Refused {
     const char* name;
     const char* json;
 };
+
+// The case's name alone: CTest names the test after what this prints.
+void PrintTo(const Refused& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class RefusedAssets : public ::testing::TestWithParam<Refused> {};
 

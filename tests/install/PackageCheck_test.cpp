@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 constexpr char abcDigest[] = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
@@ -42,6 +44,12 @@ struct Delivery {
     const char* checksum;
     PackageVerdict verdict;
 };
+
+// The case's name alone: CTest names the test after what this prints.
+void PrintTo(const Delivery& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class Verification : public ::testing::TestWithParam<Delivery> {};
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 const std::wstring fixtures = L"" ZOVREL_INSTALL_FIXTURES;
@@ -68,6 +70,12 @@ struct NameCase {
     const char* entry;
     ArchiveProblem problem;
 };
+
+// The case's name alone: CTest names the test after what this prints.
+void PrintTo(const NameCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class EntryNames : public ::testing::TestWithParam<NameCase> {};
 
@@ -135,6 +143,12 @@ struct RefusedArchive {
     const char* kind;
     ArchiveProblem problem;
 };
+
+// The case's name alone: CTest names the test after what this prints.
+void PrintTo(const RefusedArchive& row, std::ostream* out)
+{
+    *out << row.kind;
+}
 
 class RefusedArchives : public ::testing::TestWithParam<RefusedArchive> {};
 
