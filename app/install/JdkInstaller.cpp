@@ -70,7 +70,7 @@ public:
     {
         std::string body;
         TransferOutcome outcome = client_.fetchText(releasesUrl(base_), body);
-        if (outcome.succeeded() && !parseAvailableReleases(body, releases)) outcome = malformed();
+        if (outcome.succeeded() && !parseAvailableReleases(body, releases)) outcome = malformed(body);
         return outcome;
     }
 
@@ -82,7 +82,7 @@ public:
         TransferOutcome outcome = client_.fetchText(assetsUrl(base_, major, architecture), body);
         if (outcome.reason == DropReason::HttpStatus && outcome.httpStatus == HTTP_STATUS_NOT_FOUND) return {};
         std::vector<JdkPackage> packages;
-        if (outcome.succeeded() && !parseAssets(body, packages)) return malformed();
+        if (outcome.succeeded() && !parseAssets(body, packages)) return malformed(body);
         if (outcome.succeeded()) found = pickPackage(packages, architecture, chosen);
         return outcome;
     }
@@ -90,10 +90,11 @@ public:
     const std::wstring& base() const { return base_; }
 
 private:
-    static TransferOutcome malformed()
+    // A captive portal answers the index's paths with its login page too.
+    static TransferOutcome malformed(const std::string& body)
     {
         TransferOutcome outcome;
-        outcome.reason = DropReason::HttpStatus;
+        outcome.reason = looksLikeHtml(body) ? DropReason::HtmlPage : DropReason::HttpStatus;
         outcome.result = HRESULT_FROM_WIN32(ERROR_INVALID_DATA);
         outcome.httpStatus = HTTP_STATUS_OK;
         return outcome;

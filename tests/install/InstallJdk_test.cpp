@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <ostream>
 
@@ -65,7 +64,7 @@ std::vector<std::wstring> folderContents(const std::wstring& folder)
 }
 
 // Cancels in one step after its first progress, or a while after the first
-// download began; cancelRequested() may be called from the transfer's watch thread.
+// download began, when the server may be silent.
 class Recorder : public InstallProgress {
 public:
     void onStep(InstallStep step, const DownloadSource* source) override
@@ -88,9 +87,9 @@ public:
     std::vector<std::wstring> sourceNames;
     const InstallStep* cancelIn = nullptr;
     ULONGLONG cancelAfterMilliseconds = 0;
-    std::atomic<ULONGLONG> cancelAt{0};
-    std::atomic<InstallStep> current{InstallStep::Index};
-    std::atomic<int> callsInStep{0};
+    ULONGLONG cancelAt = 0;
+    InstallStep current = InstallStep::Index;
+    int callsInStep = 0;
 };
 
 class InstallJdk : public ::testing::Test {
@@ -228,6 +227,22 @@ TEST_F(InstallJdk, ACutBodyIsResumedWithARange)
     EXPECT_TRUE(testsupport::pathExists(second.home + L"\\release"));
 }
 
+TEST_F(InstallJdk, APartIsStartedOverWhenTheServerIgnoresTheRange)
+{
+    ASSERT_EQ(install("cut~restart").outcome, InstallOutcome::NothingDelivered);
+    ASSERT_GT(fileSize(partFile()), 0u);
+    // The stand-in's mirror answers every request with the whole file and 200.
+    const InstallResult second = install("cut~restart", true);
+    EXPECT_EQ(second.outcome, InstallOutcome::Installed);
+    EXPECT_TRUE(second.attempts.empty());
+    const std::string log = serverLog();
+    const size_t mirror = log.find("/s/cut~restart/mirror/");
+    ASSERT_NE(mirror, std::string::npos);
+    const std::string entry = log.substr(mirror, log.find('}', mirror) - mirror);
+    EXPECT_NE(entry.find("\"range\": \"bytes="), std::string::npos) << "the mirror was asked with a Range";
+    EXPECT_EQ(releaseJavaVersion(second.home), "21.0.9");
+}
+
 struct Failure {
     const char* token;
     bool withMirror;
@@ -289,6 +304,16 @@ TEST_F(InstallJdk, NoChecksumMeansNothingIsFetched)
     EXPECT_NE(log.find("/s/nosum~unfetched/v3/assets/latest/21/hotspot"), std::string::npos);
     EXPECT_EQ(log.find("/s/nosum~unfetched/mirror/"), std::string::npos);
     EXPECT_EQ(log.find("/s/nosum~unfetched/upstream/"), std::string::npos);
+}
+
+TEST_F(InstallJdk, AnIndexAnsweringWithAWebPageIsNamedSo)
+{
+    const InstallResult result = install("indexhtml~portal");
+    EXPECT_EQ(result.outcome, InstallOutcome::IndexUnavailable);
+    EXPECT_EQ(result.exitCode(), 10);
+    ASSERT_EQ(result.attempts.size(), 1u);
+    EXPECT_EQ(result.attempts[0].source.kind, SourceKind::Index);
+    EXPECT_EQ(result.attempts[0].reason, DropReason::HtmlPage);
 }
 
 TEST_F(InstallJdk, NoBuildNamesTheMajorsThatHaveOne)

@@ -23,6 +23,7 @@ Switches:
   redirect      the mirror redirects to upstream
   redirecthttp  the mirror redirects to a plain-http host that is not loopback
   upstream500   upstream answers 500            nobuild     only major 17 has a build
+  indexhtml     the index's paths answer with a web page and 200
   <kind>        the package is jdk_archives.BAD[kind] (dotdot, drive, colon, crc, ...)
 """
 
@@ -83,6 +84,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return self.route(token, switches, rest, query)
 
     def route(self, token, switches, rest, query):
+        if "indexhtml" in switches and rest.startswith("/v3/"):
+            return self.send_body(200, HTML, "text/html")
         if rest == "/v3/info/available_releases":
             body = {"available_lts_releases": LTS, "available_releases": list(range(8, 26)),
                     "most_recent_feature_release": 25, "most_recent_lts": 21}
