@@ -8,19 +8,9 @@ std::wstring withoutTrailingSlashes(std::wstring url)
     return url;
 }
 
-std::wstring decimal(unsigned value)
-{
-    std::wstring digits;
-    do {
-        digits.insert(digits.begin(), static_cast<wchar_t>(L'0' + value % 10));
-        value /= 10;
-    } while (value != 0);
-    return digits;
-}
-
 std::wstring mirrorUrl(const std::wstring& base, const SourceChoice& choice)
 {
-    return withoutTrailingSlashes(base) + L'/' + decimal(static_cast<unsigned>(choice.major)) + L"/jdk/" +
+    return withoutTrailingSlashes(base) + L'/' + decimalDigits(static_cast<unsigned>(choice.major)) + L"/jdk/" +
            choice.architecture + L"/windows/" + choice.packageName;
 }
 
@@ -204,4 +194,14 @@ std::wstring hostOf(const std::wstring& url)
 {
     UrlParts parts;
     return parseUrl(url, parts) ? parts.host : url;
+}
+
+std::wstring decimalDigits(uint64_t value)
+{
+    std::wstring digits;
+    do {
+        digits.insert(digits.begin(), static_cast<wchar_t>(L'0' + value % 10));
+        value /= 10;
+    } while (value != 0);
+    return digits;
 }

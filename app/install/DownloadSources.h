@@ -3,6 +3,7 @@
 // tried, and which URLs the tool may talk to at all. Pure functions: no
 // network, no registry.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -64,3 +65,7 @@ std::wstring redirectTarget(const std::wstring& from, const std::wstring& locati
 
 // The host of a URL, for people; the URL itself when it has none.
 std::wstring hostOf(const std::wstring& url);
+
+// A number as URLs and headers spell it; std::to_wstring would bring the
+// printf family into the executable.
+std::wstring decimalDigits(uint64_t value);

@@ -44,16 +44,6 @@ bool isRedirect(DWORD status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-std::wstring decimal(uint64_t value)
-{
-    std::wstring digits;
-    do {
-        digits.insert(digits.begin(), static_cast<wchar_t>(L'0' + value % 10));
-        value /= 10;
-    } while (value != 0);
-    return digits;
-}
-
 // The first number of "bytes N-M/T", or -1 when the header says something else.
 int64_t contentRangeStart(const std::wstring& header)
 {
@@ -312,7 +302,7 @@ TransferOutcome HttpClient::sendOne(const std::wstring& url, uint64_t rangeStart
     if (!functions_.setOption(response.request, WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof(never)))
         return failedCall();
     if (rangeStart > 0) {
-        const std::wstring range = L"Range: bytes=" + decimal(rangeStart) + L"-";
+        const std::wstring range = L"Range: bytes=" + decimalDigits(rangeStart) + L"-";
         if (!functions_.addHeaders(response.request, range.c_str(), static_cast<DWORD>(range.size()),
                                    WINHTTP_ADDREQ_FLAG_ADD))
             return failedCall();

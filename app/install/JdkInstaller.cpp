@@ -7,16 +7,6 @@
 
 namespace {
 
-std::wstring decimal(unsigned value)
-{
-    std::wstring digits;
-    do {
-        digits.insert(digits.begin(), static_cast<wchar_t>(L'0' + value % 10));
-        value /= 10;
-    } while (value != 0);
-    return digits;
-}
-
 std::wstring utf16(const std::string& utf8)
 {
     return toWide(utf8.data(), utf8.size(), CP_UTF8);
@@ -29,7 +19,7 @@ std::wstring releasesUrl(const std::wstring& index)
 
 std::wstring assetsUrl(const std::wstring& index, int major, const std::wstring& architecture)
 {
-    return index + L"/v3/assets/latest/" + decimal(static_cast<unsigned>(major)) +
+    return index + L"/v3/assets/latest/" + decimalDigits(static_cast<unsigned>(major)) +
            L"/hotspot?os=windows&architecture=" + architecture + L"&image_type=jdk&vendor=eclipse";
 }
 
