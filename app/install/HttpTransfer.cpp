@@ -44,19 +44,6 @@ bool isRedirect(DWORD status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// The first number of "bytes N-M/T", or -1 when the header says something else.
-int64_t contentRangeStart(const std::wstring& header)
-{
-    const std::wstring unit = L"bytes ";
-    if (header.compare(0, unit.size(), unit) != 0) return -1;
-    int64_t start = 0;
-    size_t index = unit.size();
-    const size_t first = index;
-    while (index < header.size() && header[index] >= L'0' && header[index] <= L'9')
-        start = start * 10 + (header[index++] - L'0');
-    return (index > first && index < header.size() && header[index] == L'-') ? start : -1;
-}
-
 uint64_t digitsValue(const std::wstring& text, bool& valid)
 {
     uint64_t value = 0;
@@ -66,6 +53,17 @@ uint64_t digitsValue(const std::wstring& text, bool& valid)
         value = value * 10 + static_cast<uint64_t>(c - L'0');
     }
     return value;
+}
+
+// The first number of "bytes N-M/T", or -1 when the header says something else.
+int64_t contentRangeStart(const std::wstring& header)
+{
+    const std::wstring unit = L"bytes ";
+    const size_t dash = header.find(L'-');
+    if (header.compare(0, unit.size(), unit) != 0 || dash == std::wstring::npos) return -1;
+    bool valid = false;
+    const uint64_t start = digitsValue(header.substr(unit.size(), dash - unit.size()), valid);
+    return valid ? static_cast<int64_t>(start) : -1;
 }
 
 HRESULT partSize(const std::wstring& path, uint64_t& size)
