@@ -378,7 +378,7 @@ TransferOutcome HttpClient::readBody(Response& response, BodySink& sink, uint64_
         const DWORD read = response.completions->bytes;
         if (read == 0) break;
         const HRESULT written = sink.write(buffer.data(), read);
-        if (FAILED(written)) return dropped(DropReason::NetworkFailure, written, response.status);
+        if (FAILED(written)) return dropped(DropReason::LocalFile, written, response.status);
         outcome.received += read;
         const ULONGLONG now = GetTickCount64();
         lastByte = now;
@@ -402,7 +402,10 @@ TransferOutcome HttpClient::fetchText(const std::wstring& url, std::string& body
     if (response.status != HTTP_STATUS_OK)
         return dropped(DropReason::HttpStatus, HRESULT_FROM_WIN32(ERROR_WINHTTP_INVALID_SERVER_RESPONSE), response.status);
     TextSink sink(body, limit);
-    return readBody(response, sink, 0, 0, observer);
+    TransferOutcome read = readBody(response, sink, 0, 0, observer);
+    // The only write a text can fail: an answer longer than any index's.
+    if (read.reason == DropReason::LocalFile) read.reason = DropReason::HttpStatus;
+    return read;
 }
 
 TransferOutcome HttpClient::download(const std::wstring& url, const std::wstring& partPath, uint64_t expectedSize,
@@ -411,7 +414,7 @@ TransferOutcome HttpClient::download(const std::wstring& url, const std::wstring
     if (!isAllowedUrl(url)) return dropped(DropReason::RefusedUrl, E_ACCESSDENIED);
     uint64_t existing = 0;
     const HRESULT sized = partSize(partPath, existing);
-    if (FAILED(sized)) return dropped(DropReason::NetworkFailure, sized);
+    if (FAILED(sized)) return dropped(DropReason::LocalFile, sized);
     if (existing > expectedSize) existing = 0;
     if (existing > 0 && existing == expectedSize) {
         TransferOutcome complete;
@@ -439,12 +442,12 @@ TransferOutcome HttpClient::download(const std::wstring& url, const std::wstring
 
     const UniqueFile file(CreateFileW(partPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return dropped(DropReason::NetworkFailure, lastError(), response.status);
+    if (!file) return dropped(DropReason::LocalFile, lastError(), response.status);
     const uint64_t kept = resumes ? existing : 0;
     LARGE_INTEGER position{};
     position.QuadPart = static_cast<LONGLONG>(kept);
     if (!SetFilePointerEx(file.get(), position, nullptr, FILE_BEGIN) || !SetEndOfFile(file.get()))
-        return dropped(DropReason::NetworkFailure, lastError(), response.status);
+        return dropped(DropReason::LocalFile, lastError(), response.status);
 
     const int64_t declared = declaredLength(response);
     FileSink sink(file.get());

@@ -23,6 +23,7 @@ enum class DropReason {
     HttpStatus,  // an answer other than 200 (or 206 to a resumption)
     Stalled,  // nothing arrived for the stall time
     Cancelled,
+    LocalFile,  // the .part file could not be written or read back (a full disk, no access)
     EmptyBody,
     HtmlPage,
     SizeMismatch,
@@ -49,9 +50,6 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
     ~HttpClient();
-
-    // Fails while WinHTTP or its session is unavailable.
-    HRESULT ready() const { return session_ ? S_OK : openResult_; }
 
     // A small answer (the index's) into memory; at most `limit` bytes.
     TransferOutcome fetchText(const std::wstring& url, std::string& body, size_t limit = 4 * 1024 * 1024);

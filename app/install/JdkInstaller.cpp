@@ -100,6 +100,7 @@ DropReason dropReasonOf(PackageVerdict verdict)
     case PackageVerdict::EmptyBody: return DropReason::EmptyBody;
     case PackageVerdict::HtmlPage: return DropReason::HtmlPage;
     case PackageVerdict::SizeMismatch: return DropReason::SizeMismatch;
+    case PackageVerdict::Unreadable: return DropReason::LocalFile;
     default: return DropReason::ChecksumMismatch;
     }
 }
