@@ -183,10 +183,18 @@ ArchiveInstallResult existingTarget(const std::wstring& target, const std::strin
     return outcome;
 }
 
+// The parent may not exist yet (a first .jdks): its nearest existing
+// ancestor is on the same drive.
+std::wstring existingAncestor(std::wstring folder)
+{
+    while (!folder.empty() && !exists(folder)) folder = parentOf(folder);
+    return folder;
+}
+
 ArchiveProblem spaceProblem(const std::wstring& parent, uint64_t needed, HRESULT& result)
 {
     ULARGE_INTEGER available{};
-    if (!GetDiskFreeSpaceExW(parent.c_str(), &available, nullptr, nullptr)) {
+    if (!GetDiskFreeSpaceExW((existingAncestor(parent) + L'\\').c_str(), &available, nullptr, nullptr)) {
         result = lastError();
         return ArchiveProblem::WriteFailed;
     }
@@ -257,11 +265,12 @@ ArchiveInstallResult installArchive(const std::wstring& zipPath, const std::wstr
 
     const std::wstring target = parent + L'\\' + top;
     if (exists(target)) return existingTarget(target, javaVersion);
-    const HRESULT madeParent = makeFolders(parent);
-    if (FAILED(madeParent)) return problemResult(ArchiveProblem::WriteFailed, madeParent);
     HRESULT spaceResult = S_OK;
     const ArchiveProblem space = spaceProblem(parent, declaredSize(archive), spaceResult);
     if (space != ArchiveProblem::None) return problemResult(space, spaceResult);
+    const bool parentExisted = exists(parent);
+    const HRESULT madeParent = makeFolders(parent);
+    if (FAILED(madeParent)) return problemResult(ArchiveProblem::WriteFailed, madeParent);
 
     std::wstring staging;
     const HRESULT madeStaging = makeStagingFolder(target, staging);
@@ -274,6 +283,8 @@ ArchiveInstallResult installArchive(const std::wstring& zipPath, const std::wstr
     }
     if (unpacked.problem != ArchiveProblem::None) {
         removeTree(staging);
+        // A .jdks made for this install goes too; removing fails harmlessly if it holds anything.
+        if (!parentExisted) RemoveDirectoryW(parent.c_str());
         return unpacked;
     }
     unpacked.home = target;

@@ -268,7 +268,7 @@ TEST_P(Failing, SaysWhyAndWritesNoJdk)
     std::vector<DropReason> reasons;
     for (const SourceAttempt& attempt : result.attempts) reasons.push_back(attempt.reason);
     EXPECT_EQ(reasons, row.reasons);
-    EXPECT_EQ(folderContents(request.targetParent), std::vector<std::wstring>());
+    EXPECT_FALSE(testsupport::pathExists(request.targetParent)) << "not even the .jdks folder is made";
 }
 
 const Failure failures[] = {
