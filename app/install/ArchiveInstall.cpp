@@ -174,7 +174,7 @@ ArchiveInstallResult existingTarget(const std::wstring& target, const std::strin
 {
     ArchiveInstallResult outcome;
     outcome.home = target;
-    if (sameJavaVersion(javaVersion, releaseJavaVersion(target))) {
+    if (holdsJavaVersion(target, javaVersion)) {
         outcome.alreadyInstalled = true;
     } else {
         outcome.problem = ArchiveProblem::TargetHoldsOther;
@@ -244,6 +244,11 @@ std::string releaseJavaVersion(const std::wstring& home)
         return value;
     }
     return {};
+}
+
+bool holdsJavaVersion(const std::wstring& home, const std::string& javaVersion)
+{
+    return sameJavaVersion(javaVersion, releaseJavaVersion(home));
 }
 
 bool sameJavaVersion(const std::string& indexVersion, const std::string& releaseVersion)

@@ -27,6 +27,9 @@ ArchiveInstallResult installArchive(const std::wstring& zipPath, const std::wstr
 // entry names, links, methods, one top folder (returned in `top`).
 ArchiveProblem checkEntries(const ZipArchive& archive, std::wstring& top);
 
+// Whether `home` exists and its release file names `javaVersion`.
+bool holdsJavaVersion(const std::wstring& home, const std::string& javaVersion);
+
 // JAVA_VERSION of a JDK's release file, without its quotes; empty when absent.
 std::string releaseJavaVersion(const std::wstring& home);
 // "21.0.9+10-LTS" and JAVA_VERSION="21.0.9" name the same release.

@@ -154,7 +154,7 @@ public:
         if (path == "binary.package.name" || path == "binary.package.link") return Kind::Text;
         if (path == "binary.package.size") return Kind::Number;
         if (path == "binary.package.checksum" || path == "version.openjdk_version" ||
-            path == "binary.image_type" || path == "binary.architecture")
+            path == "binary.image_type" || path == "binary.architecture" || path == "release_name")
             return Kind::OptionalText;
         return Kind::Ignored;
     }
@@ -183,6 +183,7 @@ public:
         else if (path == "binary.package.checksum") item.checksum = std::move(value);
         else if (path == "version.openjdk_version") item.openjdkVersion = std::move(value);
         else if (path == "binary.image_type") item.imageType = std::move(value);
+        else if (path == "release_name") item.releaseName = std::move(value);
         else item.architecture = std::move(value);
         return true;
     }

@@ -24,6 +24,7 @@ struct JdkPackage {
     std::string openjdkVersion;  // version.openjdk_version, "21.0.9+10-LTS"
     std::string imageType;  // binary.image_type, empty when absent
     std::string architecture;  // binary.architecture, empty when absent
+    std::string releaseName;  // release_name, "jdk-21.0.9+10": the archive's top folder at Adoptium
 };
 
 bool parseAvailableReleases(const std::string& json, AvailableReleases& releases);

@@ -139,6 +139,7 @@ public:
         if (package.checksum.empty()) return finish(InstallOutcome::NoChecksum, HRESULT_FROM_WIN32(ERROR_INVALID_DATA));
         if (!isPlainFileName(package.name)) return indexFailed(index, HRESULT_FROM_WIN32(ERROR_INVALID_NAME));
 
+        if (installedAlready(package)) return finish(InstallOutcome::AlreadyInstalled, S_OK);
         std::wstring partPath;
         const HRESULT placed = partPathFor(package, partPath);
         if (FAILED(placed)) return finish(InstallOutcome::NothingDelivered, placed);
@@ -266,6 +267,20 @@ private:
         }
         return request_.scope == InstallScope::User ? userJdksFolder(parent)
                                                     : machineJdksFolder(result_.architecture, parent);
+    }
+
+    // The index names the release, which is the archive's top folder at
+    // Adoptium: a rerun after an install finds it without downloading again.
+    // The archive's own top folder decides when the name does not match.
+    bool installedAlready(const JdkPackage& package)
+    {
+        std::wstring parent;
+        if (package.releaseName.empty() || !isPlainFileName(package.releaseName) || FAILED(targetParent(parent)))
+            return false;
+        const std::wstring home = parent + L'\\' + utf16(package.releaseName);
+        if (!holdsJavaVersion(home, package.openjdkVersion)) return false;
+        result_.home = home;
+        return true;
     }
 
     InstallResult& unpack(const JdkPackage& package, const std::wstring& partPath)

@@ -147,13 +147,40 @@ TEST_F(InstallJdk, LtsMeansTheIndexsMostRecent)
     EXPECT_EQ(result.major, 21);
 }
 
-TEST_F(InstallJdk, ASecondRunFindsItInstalled)
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+TEST_F(InstallJdk, ASecondRunFindsItInstalledWithoutDownloading)
 {
     ASSERT_EQ(install("ok~twice").outcome, InstallOutcome::Installed);
     const InstallResult again = install("ok~twice");
     EXPECT_EQ(again.outcome, InstallOutcome::AlreadyInstalled);
     EXPECT_EQ(again.exitCode(), 0);
     EXPECT_EQ(again.home, request.targetParent + L"\\" + top);
+    EXPECT_EQ(occurrences(serverLog(), "/s/ok~twice/upstream/"), 1u);
+}
+
+TEST_F(InstallJdk, AnInstalledFolderOfAnotherVersionIsNotOverwritten)
+{
+    ASSERT_TRUE(CreateDirectoryW(request.targetParent.c_str(), nullptr));
+    const std::wstring home = request.targetParent + L"\\" + top;
+    ASSERT_TRUE(CreateDirectoryW(home.c_str(), nullptr));
+    const std::string release = "JAVA_VERSION=\"21.0.8\"\n";
+    const HANDLE file = CreateFileW((home + L"\\release").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, release.data(), static_cast<DWORD>(release.size()), &written, nullptr);
+    CloseHandle(file);
+
+    const InstallResult result = install("ok~other");
+    EXPECT_EQ(result.outcome, InstallOutcome::ArchiveRefused);
+    EXPECT_EQ(result.exitCode(), 12);
+    EXPECT_EQ(result.archiveProblem, ArchiveProblem::TargetHoldsOther);
+    EXPECT_EQ(releaseJavaVersion(home), "21.0.8");
 }
 
 struct DroppedMirror {

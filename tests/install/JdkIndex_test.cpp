@@ -56,6 +56,7 @@ TEST(JdkIndex, ReadsThePackageAndVersionOfEachItem)
     EXPECT_EQ(first.openjdkVersion, "21.0.9+10-LTS");
     EXPECT_EQ(first.imageType, "jdk");
     EXPECT_EQ(first.architecture, "x64");
+    EXPECT_EQ(first.releaseName, "jdk-21.0.9+10");
     EXPECT_EQ(packages[1].name, "b.zip");
     EXPECT_EQ(packages[1].checksum, "") << "a null checksum is an absent one";
     EXPECT_EQ(packages[1].openjdkVersion, "");
