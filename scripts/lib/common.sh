@@ -32,6 +32,8 @@ ensure_packages() {
         /usr/share/wine/fonts/marlett.ttf:fonts-wine
         /usr/bin/python3:python3
         /usr/lib/python3/dist-packages/pefile.py:python3-pefile
+        /usr/i686-w64-mingw32/lib/libz.a:libz-mingw-w64-dev
+        /usr/include/rapidjson/reader.h:rapidjson-dev
     )
     local missing=() entry
     for entry in "${wanted[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The product's #include lines run one way: gui and cli use core, core uses
-syshelper, syshelper uses platform, and platform uses nothing of the tool's.
+syshelper, syshelper and install use platform, and platform uses nothing of
+the tool's.
 
 Usage: check_include_arrows.py SOURCE_ROOT
 
@@ -22,11 +23,13 @@ FOLDERS = {
     "core": "app/core",
     "gui": "app/gui",
     "cli": "app/cli",
+    "install": "app/install",
     "resources": "resources",
 }
 ALLOWED = {
     "platform": {"platform"},
     "syshelper": {"syshelper", "platform"},
+    "install": {"install", "platform"},
     "core": {"core", "syshelper", "platform"},
     "gui": {"gui", "core", "syshelper", "platform", "resources"},
     "cli": {"cli", "core", "syshelper", "platform"},
