@@ -78,6 +78,12 @@ void writeWritten(CommandOutput& output, const WrittenOutcome& written)
     output.writeLine(scopeLine(written.scope));
     for (const VariableOutcome* variable : written.outcome.variables()) output.writeLine(variableLine(*variable));
     if (written.verdict) output.writeLine(describeConsoleVerdict(*written.verdict));
+    const std::wstring replans = describeReplans(written.outcome);
+    if (!replans.empty()) output.writeLine(replans);
+    if (written.outcome.changedSincePlan) output.writeLine(strings::causeChangedMeanwhile);
+    for (const std::wstring& entry : written.outcome.entriesLost) {
+        output.writeLine(filledIn(strings::causeEntryLost, L"{entry}", entry));
+    }
 }
 
 std::wstring foundSummary(const std::vector<JavaHome>& homes)

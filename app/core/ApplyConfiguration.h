@@ -6,4 +6,20 @@
 #include "Configuration.h"
 #include "SystemAccess.h"
 
+// Stops before a variable that another program wrote since the plan
+// (`changedSincePlan`).
 ConfigurationOutcome applyPlan(const ConfigurationPlan& plan, SystemAccess& system = liveSystem());
+
+// A configuration as it is run: planned and applied, and planned again from
+// the new values when another program wrote a variable in between, at most
+// `plansAllowed` times; every later plan extends the same undo record.
+struct ConfigurationRun {
+    ConfigurationOutcome outcome;
+    // As in the plan: set when a first plan would pass the limit, and then
+    // nothing was written.
+    size_t pathTooLong = 0;
+};
+
+inline constexpr int plansAllowed = 3;
+
+ConfigurationRun configureJavaEnvironment(ConfigurationRequest request, SystemAccess& system = liveSystem());

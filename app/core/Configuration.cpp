@@ -5,7 +5,7 @@
 bool ConfigurationOutcome::allSucceeded() const
 {
     const auto all = variables();
-    return SUCCEEDED(recordError) &&
+    return SUCCEEDED(recordError) && !changedSincePlan && entriesLost.empty() &&
            std::all_of(all.begin(), all.end(), [](const VariableOutcome* v) { return v->succeeded(); });
 }
 

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 enum class VariableState {
     written,
@@ -66,6 +67,15 @@ struct ConfigurationOutcome {
     // Set when the undo record could not be made current after the writes:
     // the pending one, saved before them, still takes them back.
     HRESULT recordError = S_OK;
+    // A variable held something else when it was about to be written than
+    // when it was planned: another program wrote it meanwhile. The writes
+    // stopped there; the flow plans again from the new value.
+    bool changedSincePlan = false;
+    // How often the flow had to plan again for that reason.
+    int replans = 0;
+    // PATH entries that the value read just before writing held, and the
+    // stored PATH no longer does: another writer took them out meanwhile.
+    std::vector<std::wstring> entriesLost;
 
     std::array<const VariableOutcome*, 3> variables() const { return {&javaHome, &jreHome, &path}; }
     std::array<VariableOutcome*, 3> variables() { return {&javaHome, &jreHome, &path}; }

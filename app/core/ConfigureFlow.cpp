@@ -1,7 +1,6 @@
 #include "ConfigureFlow.h"
 
 #include "ApplyConfiguration.h"
-#include "PlanConfiguration.h"
 
 #include "Elevation.h"
 #include "ExitCodes.h"
@@ -112,12 +111,12 @@ std::optional<int> goOnWithJavaFirst(const ConfigurationRequest& request, const 
 // passed its checks.
 int configureCheckedFolder(const ConfigurationRequest& request, ConfigureConversation& conversation)
 {
-    const ConfigurationPlan plan = planJavaEnvironment(request);
-    if (plan.pathTooLong != 0) {
-        conversation.refuse(describePathTooLong(plan.pathTooLong));
+    const ConfigurationRun run = configureJavaEnvironment(request);
+    if (run.pathTooLong != 0) {
+        conversation.refuse(describePathTooLong(run.pathTooLong));
         return exitcode::pathTooLong;
     }
-    const ConfigurationOutcome outcome = applyPlan(plan);
+    const ConfigurationOutcome& outcome = run.outcome;
     const bool machine = request.scope == EnvironmentScope::machine;
     if (machine && refusedByMachineScope(outcome)) {
         if (const std::optional<int> code = goOnAfterRefusal(request, outcome, conversation)) return *code;
@@ -161,7 +160,9 @@ int exitCodeFor(const ConfigurationOutcome& outcome, const std::optional<Console
     };
     if (std::any_of(variables.begin(), variables.end(), shellMissing)) return exitcode::shellUnavailable;
     if (std::any_of(variables.begin(), variables.end(), notAsPlanned)) return exitcode::partlyWritten;
-    if (FAILED(outcome.recordError)) return exitcode::partlyWritten;
+    if (FAILED(outcome.recordError) || outcome.changedSincePlan || !outcome.entriesLost.empty()) {
+        return exitcode::partlyWritten;
+    }
     if (std::any_of(variables.begin(), variables.end(), failed)) {
         return outcome.anyWritten() ? exitcode::partlyWritten : exitcode::nothingWritten;
     }

@@ -202,7 +202,17 @@ std::wstring describeOutcome(const ConfigurationOutcome& outcome, RefusalAdvice 
     if (FAILED(outcome.recordError)) {
         text += L"\n" + filledIn(strings::causeRecordNotCurrent, L"{code}", describeError(outcome.recordError));
     }
+    if (outcome.changedSincePlan) text += L"\n" + std::wstring(strings::causeChangedMeanwhile);
+    for (const std::wstring& entry : outcome.entriesLost) {
+        text += L"\n" + filledIn(strings::causeEntryLost, L"{entry}", entry);
+    }
     return text;
+}
+
+std::wstring describeReplans(const ConfigurationOutcome& outcome)
+{
+    if (outcome.replans == 0) return std::wstring();
+    return filledIn(strings::replannedAfterAnotherWriter, L"{count}", decimalText(static_cast<unsigned long>(outcome.replans)));
 }
 
 std::wstring describeRecordProblem(const RecordCheck& check)

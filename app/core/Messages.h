@@ -52,6 +52,10 @@ std::wstring describeConsoleVerdict(const ConsoleJavaVerdict& verdict);
 // that the variables were written and the verdict.
 std::wstring describeWrittenWithVerdict(const ConsoleJavaVerdict& verdict);
 
+// That another program wrote a variable between the plan and the write, and
+// the run planned again from its new value; empty when it did not.
+std::wstring describeReplans(const ConfigurationOutcome& outcome);
+
 // What makes an undo record unfit, in one sentence.
 std::wstring describeRecordProblem(const RecordCheck& check);
 

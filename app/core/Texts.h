@@ -66,6 +66,12 @@ inline constexpr wchar_t recordTooLong[] = L"{name} 的记录值超过了 32767 
 inline constexpr wchar_t recordNothingWritten[] = L"{name} 的记录缺少写入的值";
 inline constexpr wchar_t recordOtherScope[] = L"它属于另一个范围（{name}）";
 
+inline constexpr wchar_t causeChangedMeanwhile[] =
+    L"配置期间，别的程序一再修改这些环境变量。为了不覆盖它的修改，已停止写入；请等它完成后再配置一次。";
+inline constexpr wchar_t causeEntryLost[] = L"PATH 中的条目 {entry} 在写入期间被别的程序删除了。";
+inline constexpr wchar_t replannedAfterAnotherWriter[] =
+    L"别的程序在本工具计划之后修改了环境变量；已按它写入的新值重新计划（{count} 次），没有覆盖它的修改。";
+
 inline constexpr wchar_t errorWithWords[] = L"{code}：{words}";
 
 inline constexpr wchar_t causeRegistryError[] = L"注册表操作失败（错误代码 {code}）。";

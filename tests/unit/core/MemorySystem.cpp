@@ -70,6 +70,7 @@ void MemorySystem::store(const std::wstring& key, const std::wstring& name, cons
 
 HRESULT MemorySystem::readValue(const RegistryKey& key, const std::wstring& name, StoredVariable& value)
 {
+    if (beforePathRead && equalIgnoringCase(name, L"PATH")) beforePathRead(*this);
     const StoredVariable* found = find(pathOf(key), name);
     value = found ? *found : StoredVariable();
     return S_OK;
@@ -113,11 +114,15 @@ HRESULT MemorySystem::writeVariable(EnvironmentScope scope, const std::wstring& 
 {
     const bool expandable = expandOnAnyPercent ? value.find(L'%') != std::wstring::npos
                                                : storedTypeFor(value) == REG_EXPAND_SZ;
-    return writeValue(environmentKey(scope), name, {true, static_cast<DWORD>(expandable ? REG_EXPAND_SZ : REG_SZ), value});
+    const HRESULT status =
+        writeValue(environmentKey(scope), name, {true, static_cast<DWORD>(expandable ? REG_EXPAND_SZ : REG_SZ), value});
+    if (afterVariableWrite) afterVariableWrite(*this);
+    return status;
 }
 
 HRESULT MemorySystem::readVariable(EnvironmentScope scope, const std::wstring& name, std::wstring& value)
 {
+    if (beforePathRead && equalIgnoringCase(name, L"PATH")) beforePathRead(*this);
     value = variable(scope, name).data;
     return S_OK;
 }

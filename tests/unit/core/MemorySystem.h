@@ -7,6 +7,7 @@
 
 #include "SystemAccess.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ public:
     // whether or not it holds a %NAME% reference.
     bool expandOnAnyPercent = false;
     int broadcasts = 0;
+    // Another program: called after each variable the shell object writes,
+    // and before each read of a PATH.
+    std::function<void(MemorySystem&)> afterVariableWrite;
+    std::function<void(MemorySystem&)> beforePathRead;
 
 private:
     struct Value {

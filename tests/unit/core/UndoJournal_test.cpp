@@ -412,6 +412,60 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// Another program appends to PATH between our plan and our PATH write (an
+// installer, a second deployment script): the run plans again from its
+// value, keeps its entry, says so, and --undo keeps it too.
+TEST(AnotherWriter, IsPlannedAroundAndKeepsItsEntry)
+{
+    MemorySystem system;
+    windowsOnly(system);
+    bool appended = false;
+    system.afterVariableWrite = [&appended](MemorySystem& s) {
+        if (appended) return;
+        appended = true;
+        s.setVariable(machine, L"PATH", {true, REG_EXPAND_SZ, windowsPath + L";C:\\Tool"});
+    };
+    ConfigurationRequest request;
+    request.folder = L"C:\\jdk-17";
+
+    const ConfigurationRun run = configureJavaEnvironment(request, system);
+
+    EXPECT_TRUE(run.outcome.allSucceeded());
+    EXPECT_EQ(run.outcome.replans, 1);
+    EXPECT_FALSE(describeReplans(run.outcome).empty());
+    EXPECT_EQ(run.outcome.javaHome.state, VariableState::written) << "the first round's write is kept in the report";
+    EXPECT_EQ(system.variable(machine, L"PATH").data, windowsPath + L";C:\\Tool;%JAVA_HOME%\\bin;%JRE_HOME%\\bin");
+
+    EXPECT_EQ(undoExitCode(undoLastConfiguration(system, machine)), exitcode::allWritten);
+    EXPECT_EQ(system.variable(machine, L"PATH").data, windowsPath + L";C:\\Tool");
+    EXPECT_FALSE(system.variable(machine, L"JAVA_HOME").present);
+}
+
+// A writer that never stops, appending before every look at PATH: after a
+// few plans the run gives up before writing PATH over it, says why, and
+// exits 4.
+TEST(AnotherWriter, ThatNeverStopsEndsTheRunWithoutOverwritingIt)
+{
+    MemorySystem system;
+    windowsOnly(system);
+    int round = 0;
+    system.beforePathRead = [&round](MemorySystem& s) {
+        const std::wstring entry = L";C:\\Tool" + std::wstring(1, static_cast<wchar_t>(L'0' + round++ % 10));
+        s.setVariable(machine, L"PATH", {true, REG_EXPAND_SZ, s.variable(machine, L"PATH").data + entry});
+    };
+    ConfigurationRequest request;
+    request.folder = L"C:\\jdk-17";
+
+    const ConfigurationRun run = configureJavaEnvironment(request, system);
+
+    EXPECT_TRUE(run.outcome.changedSincePlan);
+    EXPECT_EQ(exitCodeFor(run.outcome, std::nullopt), exitcode::partlyWritten);
+    EXPECT_NE(describeOutcome(run.outcome).find(L"别的程序"), std::wstring::npos);
+    const std::wstring path = system.variable(machine, L"PATH").data;
+    EXPECT_EQ(path.find(L"%JAVA_HOME%"), std::wstring::npos) << "PATH was written over the other program";
+    EXPECT_NE(path.find(L"C:\\Tool0"), std::wstring::npos);
+}
+
 // The first version kept its record in the root key itself; it is still
 // taken back.
 TEST(UndoOfAnOlderRecord, RestoresFromTheRootKey)
