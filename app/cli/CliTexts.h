@@ -86,6 +86,6 @@ inline constexpr wchar_t usage[] =
     L"  2 没有写入任何变量（需要管理员权限）；3 Windows 脚本宿主的 WScript.Shell 对象不可用；\n"
     L"  4 只写入了部分变量，或读回的值与写入的不同；5 JDK目录检查不通过（未使用 --force）；\n"
     L"  6 全部写入，但新打开的命令行窗口会运行别的 java 或找不到 java；7 --jdk 没有找到符合的 JDK；\n"
-    L"  8 PATH 将超过 32767 个字符；9 没有可以撤销的配置。";
+    L"  8 PATH 将超过 32767 个字符；9 没有可以撤销的配置；14 撤销记录不可信，没有修改任何变量。";
 
 }  // namespace strings
