@@ -39,6 +39,17 @@ std::wstring absolutePath(const std::wstring& path)
     return std::wstring(buffer.data(), length);
 }
 
+std::wstring canonicalPath(const std::wstring& path)
+{
+    const std::wstring full = absolutePath(path);
+    const DWORD needed = GetLongPathNameW(full.c_str(), nullptr, 0);
+    if (needed == 0) return withoutTrailingSeparators(full);
+    std::vector<wchar_t> buffer(needed);
+    const DWORD length = GetLongPathNameW(full.c_str(), buffer.data(), needed);
+    if (length == 0 || length >= needed) return withoutTrailingSeparators(full);
+    return withoutTrailingSeparators(std::wstring(buffer.data(), length));
+}
+
 PathKind pathKind(const std::wstring& path)
 {
     const DWORD attributes = GetFileAttributesW(path.c_str());

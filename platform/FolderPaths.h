@@ -21,6 +21,11 @@ std::wstring joinPath(const std::wstring& folder, const std::wstring& name);
 // when Windows cannot make one.
 std::wstring absolutePath(const std::wstring& path);
 
+// One spelling per folder for comparing: absolute, "." and ".." resolved,
+// short (8.3) names made long where the folder exists, no trailing separator.
+// Case is left as it is: compare without regard to it.
+std::wstring canonicalPath(const std::wstring& path);
+
 enum class PathKind { none, folder, file };
 PathKind pathKind(const std::wstring& path);
 

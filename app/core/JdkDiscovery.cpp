@@ -211,10 +211,13 @@ bool identify(const std::wstring& folder, FolderIdentity& identity)
     return true;
 }
 
-bool isPerUser(const std::wstring& folder, const DiscoverySources& sources)
+// Compared as the file system resolves both: a path through ".." or a short
+// name into a profile is in that profile.
+bool liesUnderAny(const std::wstring& canonicalFolder, const std::vector<std::wstring>& folders)
 {
-    return std::any_of(sources.userFolders.begin(), sources.userFolders.end(),
-                       [&](const std::wstring& userFolder) { return liesUnder(folder, userFolder); });
+    return std::any_of(folders.begin(), folders.end(), [&](const std::wstring& folder) {
+        return !folder.empty() && liesUnder(canonicalFolder, canonicalPath(folder));
+    });
 }
 
 JavaHome describeHome(const std::wstring& folder, unsigned source, const DiscoverySources& sources)
@@ -224,7 +227,9 @@ JavaHome describeHome(const std::wstring& folder, unsigned source, const Discove
     home.kind = isFile(joinPath(folder, L"bin\\javac.exe")) ? JavaKind::jdk : JavaKind::jre;
     home.release = readRelease(folder);
     home.sources = source;
-    home.perUser = isPerUser(folder, sources);
+    const std::wstring canonical = canonicalPath(folder);
+    home.perUser = liesUnderAny(canonical, sources.userFolders);
+    home.otherProfile = !home.perUser && liesUnderAny(canonical, sources.profileFolders);
     return home;
 }
 
@@ -379,6 +384,20 @@ void addConfigured(DiscoverySources& sources)
     sources.userPath = pathEntries(stringValue(HKEY_CURRENT_USER, L"Environment", L"Path"), userHome);
 }
 
+// Every profile Windows knows of, and the folder new ones are made in.
+void addProfileFolders(DiscoverySources& sources)
+{
+    const wchar_t profileList[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+    UniqueRegKey list;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, profileList, 0, KEY_READ | KEY_WOW64_64KEY, list.put()) != ERROR_SUCCESS) {
+        return;
+    }
+    sources.profileFolders.push_back(stringValue(list.get(), nullptr, L"ProfilesDirectory"));
+    for (const std::wstring& sid : subKeyNames(list.get())) {
+        sources.profileFolders.push_back(stringValue(list.get(), sid.c_str(), L"ProfileImagePath"));
+    }
+}
+
 }  // namespace
 
 DiscoverySources machineSources()
@@ -389,6 +408,7 @@ DiscoverySources machineSources()
     }
     addMachineFolders(sources);
     addUserFolders(sources);
+    addProfileFolders(sources);
     addConfigured(sources);
     sources.nativeArch = machineArch();
     return sources;
@@ -402,7 +422,7 @@ std::vector<JavaHome> discoverJavaHomes(const DiscoverySources& sources)
 const JavaHome* firstEligibleJdk(const std::vector<JavaHome>& homes, unsigned major, bool userScope)
 {
     for (const JavaHome& home : homes) {
-        if (home.kind != JavaKind::jdk || (home.perUser && !userScope)) continue;
+        if (home.kind != JavaKind::jdk || home.otherProfile || (home.perUser && !userScope)) continue;
         if (major == 0 || majorVersion(home.release.version) == major) return &home;
     }
     return nullptr;

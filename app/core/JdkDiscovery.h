@@ -33,9 +33,12 @@ struct JavaHome {
     JavaKind kind = JavaKind::jre;
     JavaRelease release;
     unsigned sources = 0;
-    // In one user's profile: other users cannot read it, so it is no
+    // In this user's profile: other users cannot read it, so it is no
     // choice for the machine scope.
     bool perUser = false;
+    // In another user's profile (named by a machine PATH entry, or by a
+    // registry key whose path leads there): no choice for any scope here.
+    bool otherProfile = false;
 };
 
 // A SOFTWARE key to look for the vendors' keys in, in one registry view.
@@ -71,6 +74,9 @@ struct DiscoverySources {
     std::vector<std::wstring> userPath;
     // A home under one of these is per-user.
     std::vector<std::wstring> userFolders;
+    // Every user profile on the machine and the folder that holds them: a
+    // home under one of these, and not under `userFolders`, is another user's.
+    std::vector<std::wstring> profileFolders;
     JavaArch nativeArch = JavaArch::unknown;
 };
 
@@ -81,7 +87,8 @@ DiscoverySources machineSources();
 std::vector<JavaHome> discoverJavaHomes(const DiscoverySources& sources);
 
 // The first JDK that suits the scope (per-user homes suit only the user
-// scope) and, unless `major` is 0, has that feature version; nullptr if none.
+// scope, another user's none) and, unless `major` is 0, has that feature
+// version; nullptr if none.
 const JavaHome* firstEligibleJdk(const std::vector<JavaHome>& homes, unsigned major, bool userScope);
 
 // The Java homes exactly one level below `folder`, in the same order: for a

@@ -48,14 +48,23 @@ std::vector<EnvironmentValue> readEnvironmentKey(HKEY root, const wchar_t* subKe
     }
     std::vector<wchar_t> name(longestName + 1);
     std::vector<wchar_t> data(longestData / sizeof(wchar_t) + 1);
-    for (DWORD index = 0;; ++index) {
+    for (DWORD index = 0;;) {
         DWORD nameLength = static_cast<DWORD>(name.size());
         DWORD dataBytes = static_cast<DWORD>(data.size() * sizeof(wchar_t));
         DWORD type = REG_NONE;
         const LONG status = RegEnumValueW(key.get(), index, name.data(), &nameLength, nullptr, &type,
                                           reinterpret_cast<BYTE*>(data.data()), &dataBytes);
-        if (status == ERROR_NO_MORE_ITEMS) break;
-        if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) continue;
+        // A value that grew since the key was measured is read again, whole.
+        if (status == ERROR_MORE_DATA) {
+            name.resize(name.size() * 2);
+            data.resize(std::max<size_t>(data.size() * 2, dataBytes / sizeof(wchar_t) + 1));
+            continue;
+        }
+        // Any other status ends the listing: a key deleted meanwhile answers
+        // ERROR_KEY_DELETED for every index.
+        if (status != ERROR_SUCCESS) break;
+        ++index;
+        if (type != REG_SZ && type != REG_EXPAND_SZ) continue;
         std::wstring text(data.data(), dataBytes / sizeof(wchar_t));
         text.resize(wcsnlen(text.c_str(), text.size()));
         values.push_back({std::wstring(name.data(), nameLength), text, type == REG_EXPAND_SZ});

@@ -229,6 +229,30 @@ TEST_F(DiscoveryFixture, PerUserHomeIsMarkedAndSkippedForTheMachineScope)
     EXPECT_EQ(firstEligibleJdk(homes, 17, false)->folder, at(L"Java\\jdk-17"));
 }
 
+// A home in another user's profile, named through ".." by a registry key or
+// by a machine PATH entry: other users cannot read it, so it is no choice
+// for the machine scope, nor for this user's.
+TEST_F(DiscoveryFixture, AnotherUsersHomeIsNeverEligible)
+{
+    sources.profileFolders.push_back(at(L"Users"));
+    makeHome(L"Users\\alice\\.jdks\\jdk-21", {true, releaseText("21.0.2", "Eclipse Adoptium", "amd64")});
+    const std::wstring bobs = makeHome(L"Users\\bob\\.jdks\\jdk-17", {true, releaseText("17.0.9", "Eclipse Adoptium", "amd64")});
+    ASSERT_TRUE(root.writeFile(L"Program Files\\Java\\keep"));
+    addKey(L"JavaSoft\\JDK\\21", L"JavaHome", at(L"Program Files\\..\\Users\\alice\\.jdks\\jdk-21"));
+    sources.machinePath = {bobs + L"\\bin"};
+
+    const std::vector<JavaHome> homes = discover();
+
+    ASSERT_EQ(homes.size(), 2u);
+    for (const JavaHome& home : homes) {
+        EXPECT_TRUE(home.otherProfile) << testing::PrintToString(home.folder);
+        EXPECT_FALSE(home.perUser) << testing::PrintToString(home.folder);
+    }
+    EXPECT_EQ(firstEligibleJdk(homes, 0, false), nullptr);
+    EXPECT_EQ(firstEligibleJdk(homes, 0, true), nullptr);
+    EXPECT_EQ(firstEligibleJdk(homes, 21, false), nullptr);
+}
+
 // ---- what is configured ----
 
 TEST_F(DiscoveryFixture, ConfiguredJavaHomesAndPathBinFoldersButNoShim)
