@@ -24,7 +24,7 @@ namespace e2e {
 
 // The window's texts and child ids, written out here on purpose rather than
 // taken from the product's headers, so a test notices when those change.
-inline constexpr wchar_t windowTitle[] = L"Zovrel工具-①键配置java环境 v0.1.0";
+inline constexpr wchar_t windowTitle[] = L"Zovrel工具-①键配置java环境 v0.2.0";
 namespace id {
 inline constexpr int configureButton = 100;  // 按钮1
 inline constexpr int folderEdit = 110;       // 编辑框1
