@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The product's #include lines run one way: gui and cli use core, core uses
-syshelper, and syshelper uses nothing of the tool's.
+syshelper, and syshelper uses nothing of the tool's; the console companion
+uses syshelper alone.
 
 Usage: check_include_arrows.py SOURCE_ROOT
 
@@ -19,6 +20,7 @@ FOLDERS = {
     "gui": "app/gui",
     "cli": "app/cli",
     "resources": "resources",
+    "companion": "companion",
 }
 ALLOWED = {
     "syshelper": {"syshelper"},
@@ -26,6 +28,7 @@ ALLOWED = {
     "gui": {"gui", "core", "syshelper", "resources"},
     "cli": {"cli", "core", "syshelper"},
     "entry": {"gui", "cli", "core", "syshelper", "resources"},
+    "companion": {"companion", "syshelper"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 SOURCES = ("*.h", "*.cpp")
