@@ -32,6 +32,9 @@ ensure_packages() {
         /usr/share/wine/fonts/marlett.ttf:fonts-wine
         /usr/bin/python3:python3
         /usr/lib/python3/dist-packages/pefile.py:python3-pefile
+        /usr/lib/python3/dist-packages/yaml/__init__.py:python3-yaml
+        /usr/bin/osslsigncode:osslsigncode
+        /usr/bin/openssl:openssl
     )
     local missing=() entry
     for entry in "${wanted[@]}"; do

@@ -144,7 +144,11 @@ std::wstring winePath(const char* unixPath)
 
 std::wstring toolPath()
 {
-    return winePath(ZOVREL_EXE_UNIX_PATH);
+    std::wstring other(MAX_PATH, L'\0');
+    const DWORD length = GetEnvironmentVariableW(L"ZOVREL_TOOL_UNDER_TEST", other.data(), MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return winePath(ZOVREL_EXE_UNIX_PATH);
+    other.resize(length);
+    return other;
 }
 
 bool waitUntil(const std::function<bool()>& condition, DWORD timeoutMs)

@@ -37,7 +37,8 @@ inline constexpr DWORD defaultWaitMs = 15000;
 
 // A file of the build as Wine sees it (Z:\...), from its Unix path.
 std::wstring winePath(const char* unixPath);
-// The built executable as Wine sees it.
+// The built executable as Wine sees it, or the copy that the variable
+// ZOVREL_TOOL_UNDER_TEST names (a signed release image, say).
 std::wstring toolPath();
 
 // Calls `condition` every few milliseconds until it holds or `timeoutMs` has
