@@ -127,7 +127,7 @@ TEST_F(ExecutableResources, VersionIsTheProductsAndAvoidsInstallerWords)
         std::search(block, block + size, reinterpret_cast<const BYTE*>("\xBD\x04\xEF\xFE"),
                     reinterpret_cast<const BYTE*>("\xBD\x04\xEF\xFE") + 4));
     ASSERT_LT(reinterpret_cast<const BYTE*>(fixed), block + size) << "no fixed version information";
-    EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(1, 0));  // 0.1
+    EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(2, 0));  // 0.2
     EXPECT_EQ(fixed->dwProductVersionLS, 0u);              // .0
 }
 
