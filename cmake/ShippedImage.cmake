@@ -5,8 +5,8 @@
 set(LOAD_CONFIG_PYTHON /usr/bin/python3 CACHE FILEPATH "python3 that can import pefile")
 
 function(add_shipped_image_settings target)
-  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/app/LoadConfig.c)
   if(MINGW)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/app/LoadConfig.c)
     # Nothing refers to the structure: without this, link-time optimisation
     # and --gc-sections drop it.
     target_link_options(${target} PRIVATE -Wl,--require-defined=__load_config_used -Wl,--no-insert-timestamp)
@@ -14,5 +14,8 @@ function(add_shipped_image_settings target)
       COMMAND ${LOAD_CONFIG_PYTHON} ${PROJECT_SOURCE_DIR}/cmake/set_load_configuration.py
         --nm ${CMAKE_NM} $<TARGET_FILE:${target}>
       VERBATIM)
+  elseif(MSVC)
+    # Microsoft's linker fills the runtime's own load configuration.
+    target_link_options(${target} PRIVATE /DEPENDENTLOADFLAG:0x800)
   endif()
 endfunction()
