@@ -93,6 +93,8 @@ HeapText childCommandLine(const wchar_t* executable, const wchar_t* tail)
 
 // The standard handles go to the executable as they are (a console, or a
 // file or pipe the caller redirected to), and its exit code comes back.
+// False when it could not be started; `exitCode` stays as it was when it
+// could not be waited for.
 bool startAndWait(const wchar_t* executable, wchar_t* commandLine, DWORD& exitCode)
 {
     STARTUPINFOW startup{};
@@ -107,7 +109,8 @@ bool startAndWait(const wchar_t* executable, wchar_t* commandLine, DWORD& exitCo
     }
     const UniqueHandleKernel process(started.hProcess);
     const UniqueHandleKernel thread(started.hThread);
-    return WaitForSingleObject(process.get(), INFINITE) == WAIT_OBJECT_0 && GetExitCodeProcess(process.get(), &exitCode);
+    if (WaitForSingleObject(process.get(), INFINITE) == WAIT_OBJECT_0) GetExitCodeProcess(process.get(), &exitCode);
+    return true;
 }
 
 // Ctrl+C and Ctrl+Break reach every process on the console: the executable
