@@ -151,6 +151,12 @@ std::wstring toolPath()
     return other;
 }
 
+std::wstring companionPath()
+{
+    const std::wstring tool = toolPath();
+    return tool.substr(0, tool.rfind(L'\\') + 1) + L"zovrel-javaenv.com";
+}
+
 bool waitUntil(const std::function<bool()>& condition, DWORD timeoutMs)
 {
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;

@@ -40,6 +40,8 @@ std::wstring winePath(const char* unixPath);
 // The built executable as Wine sees it, or the copy that the variable
 // ZOVREL_TOOL_UNDER_TEST names (a signed release image, say).
 std::wstring toolPath();
+// The console companion beside it.
+std::wstring companionPath();
 
 // Calls `condition` every few milliseconds until it holds or `timeoutMs` has
 // passed; returns its last answer.

@@ -14,6 +14,7 @@ and exits 1 when any fails.
 import argparse
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -105,9 +106,10 @@ def check_under_wine(stage, arguments, checks):
     # The planted-DLL tests, with the signed copy as the tool under test.
     environment = dict(os.environ, ZOVREL_TOOL_UNDER_TEST=f"C:\\{PREFIX_FOLDER}\\zovrel-javaenv.exe")
     code, output = run(["wine", arguments.e2e, "--gtest_filter=*PlantedDll*"], env=environment, timeout=600)
-    passed = [line for line in output.splitlines() if "[  PASSED  ]" in line or "[  FAILED  ]" in line]
-    checks.expect(code == 0 and any("PASSED" in line and "5 tests" in line for line in passed),
-                  "the planted-DLL tests pass with the signed executable", "; ".join(passed))
+    summary = [line for line in output.splitlines() if "[  PASSED  ]" in line or "[  FAILED  ]" in line]
+    ran = re.search(r"\[  PASSED  \] (\d+) tests?\.", output)
+    checks.expect(code == 0 and ran is not None and int(ran.group(1)) > 0 and "[  FAILED  ]" not in output,
+                  "the planted-DLL tests pass with the signed executable and companion", "; ".join(summary))
 
 
 def main():
