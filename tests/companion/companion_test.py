@@ -136,6 +136,23 @@ def check_tails(checks):
                       f"{got!r} through the companion, {expected!r} typed directly")
 
 
+def check_quoted_program(checks, standin, companion):
+    # Typed by its full path in quotes, from another folder: the program
+    # name ends at the closing quote, not at the space inside it. From a
+    # batch file, since wine would escape the quotes of an argument.
+    place("with space", {"zovrel-javaenv.com": companion, "zovrel-javaenv.exe": standin})
+    batch = unix_folder("standin") / "quoted.cmd"
+    batch.write_bytes(("@echo off\r\nsetlocal enabledelayedexpansion\r\n"
+                       f'"{windows_folder("with space")}\\zovrel-javaenv" exit=7 & echo rc=!ERRORLEVEL!\r\n')
+                      .encode("ascii"))
+    _, out, _ = cmd_line("standin", ["quoted.cmd"])
+    lines = lines_of(out)
+    checks.expect(value_after(lines, "rc=") == "7" and value_after(lines, "parent=") == "zovrel-javaenv.com",
+                  "typed by its quoted full path with a space, from another folder", str(lines))
+    checks.expect(value_after(lines, "tail=") == "[ exit=7 ]", "the tail starts after the closing quote",
+                  str(lines))
+
+
 def check_standard_error(checks):
     _, out, err = cmd_line("standin", ["zovrel-javaenv", "exit=0"])
     checks.expect("standard error" in lines_of(err) and "standard error" not in lines_of(out),
@@ -211,6 +228,7 @@ def main():
     try:
         check_exit_codes(checks)
         check_tails(checks)
+        check_quoted_program(checks, arguments.standin, arguments.companion)
         check_standard_error(checks)
         check_interactive_wait(checks, arguments.standin)
         check_real_tool(checks)
