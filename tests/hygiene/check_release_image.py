@@ -226,7 +226,10 @@ def check_imports(pe, checks):
 
 def check_load_configuration(pe, checks):
     # Windows 10 1607 and later apply DependentLoadFlags to every DLL the
-    # loader brings in for the executable's imports.
+    # loader brings in for the executable's imports. Wine 8 ignores them (a
+    # test program importing userenv, with and without the flag, loaded a
+    # planted userenv.dll beside it either way), so the image is what can be
+    # checked here.
     directory = pe.OPTIONAL_HEADER.DATA_DIRECTORY[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_LOAD_CONFIG"]]
     configuration = getattr(pe, "DIRECTORY_ENTRY_LOAD_CONFIG", None)
     checks.expect(directory.VirtualAddress != 0 and configuration is not None, "load configuration directory set",
