@@ -34,6 +34,9 @@ ensure_packages() {
         /usr/lib/python3/dist-packages/pefile.py:python3-pefile
         /usr/i686-w64-mingw32/lib/libz.a:libz-mingw-w64-dev
         /usr/include/rapidjson/reader.h:rapidjson-dev
+        /usr/lib/python3/dist-packages/yaml/__init__.py:python3-yaml
+        /usr/bin/osslsigncode:osslsigncode
+        /usr/bin/openssl:openssl
     )
     local missing=() entry
     for entry in "${wanted[@]}"; do

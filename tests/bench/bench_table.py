@@ -21,7 +21,10 @@ CLICK_GOAL_MS = 100.0
 PEAK_RATIO_GOAL = 1.5
 LISTING_RATIO_GOAL = 12.0
 LISTING_SIZES = (100, 1000, 10000)
-DISCOVERY_GOAL_MS = 50.0
+# 50 homes found in at most the time of one start of a trivial program,
+# measured in the same rounds: a tool that runs `java -version` for each
+# home pays at least that start for each of them.
+DISCOVERY_TRIVIAL_START_GOAL = 1.0
 DISCOVERY_RATIO_GOAL = 12.0
 
 
@@ -145,24 +148,32 @@ def add_clicks(table, samples):
                   None if value is None else value < CLICK_GOAL_MS)
 
 
-def add_listing(table, samples):
+def add_listing(table, samples, rounds):
     medians = {}
     for count in LISTING_SIZES:
         medians[count], calls = median(samples, f"list_{count}_ms")
         table.add(f"listVariables, {count:,} variables (median of {calls})", ms(medians[count]))
-    value = ratio(medians[10000], medians[1000])
-    table.add("listVariables, 10,000 / 1,000", "n/a" if value is None else f"{value:.2f}",
+    value, pairs = paired_ratio(rounds, "list_10000_ms", "list_1000_ms")
+    table.add(f"listVariables, 10,000 / 1,000 (median of {pairs} paired rounds)",
+              "n/a" if value is None else f"{value:.2f}",
               f"<= {LISTING_RATIO_GOAL:.0f}", None if value is None else value <= LISTING_RATIO_GOAL)
+    quotient = ratio(medians[10000], medians[1000])
+    table.add("  quotient of the two medians", "n/a" if quotient is None else f"{quotient:.2f}", "(no goal)")
 
 
-def add_discovery(table, samples):
+def add_discovery(table, samples, rounds):
     five, calls = median(samples, "discover_5_ms")
     table.add(f"JDK discovery, 5 homes (median of {calls})", ms(five))
     fifty, calls = median(samples, "discover_50_ms")
-    table.add(f"JDK discovery, 50 homes (median of {calls})", ms(fifty), f"<= {DISCOVERY_GOAL_MS:.0f} ms",
-              None if fifty is None else fifty <= DISCOVERY_GOAL_MS)
-    value = ratio(fifty, five)
-    table.add("JDK discovery, 50 / 5", "n/a" if value is None else f"{value:.2f}",
+    table.add(f"JDK discovery, 50 homes (median of {calls})", ms(fifty))
+    start, starts = median(samples, "trivial_start_ms")
+    table.add(f"one start of a trivial program, to its exit (median of {starts})", ms(start))
+    value, pairs = paired_ratio(rounds, "discover_50_ms", "trivial_start_ms")
+    table.add(f"JDK discovery, 50 homes / one trivial start (median of {pairs} paired rounds)",
+              "n/a" if value is None else f"{value:.2f}", f"<= {DISCOVERY_TRIVIAL_START_GOAL:.2f}",
+              None if value is None else value <= DISCOVERY_TRIVIAL_START_GOAL)
+    value, pairs = paired_ratio(rounds, "discover_50_ms", "discover_5_ms")
+    table.add(f"JDK discovery, 50 / 5 (median of {pairs} paired rounds)", "n/a" if value is None else f"{value:.2f}",
               f"<= {DISCOVERY_RATIO_GOAL:.0f}", None if value is None else value <= DISCOVERY_RATIO_GOAL)
 
 
@@ -180,8 +191,8 @@ def main():
     add_command_line(table, samples)
     add_clicks(table, samples)
     add_peak_working_set(table, samples)
-    add_listing(table, samples)
-    add_discovery(table, samples)
+    add_listing(table, samples, rounds)
+    add_discovery(table, samples, rounds)
     table.print()
     print("imported DLLs: " + " ".join(dll.removesuffix(".dll").removesuffix(".DLL") for dll in dlls))
     for failure in failures:

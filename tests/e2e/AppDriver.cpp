@@ -144,7 +144,17 @@ std::wstring winePath(const char* unixPath)
 
 std::wstring toolPath()
 {
-    return winePath(ZOVREL_EXE_UNIX_PATH);
+    std::wstring other(MAX_PATH, L'\0');
+    const DWORD length = GetEnvironmentVariableW(L"ZOVREL_TOOL_UNDER_TEST", other.data(), MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return winePath(ZOVREL_EXE_UNIX_PATH);
+    other.resize(length);
+    return other;
+}
+
+std::wstring companionPath()
+{
+    const std::wstring tool = toolPath();
+    return tool.substr(0, tool.rfind(L'\\') + 1) + L"zovrel-javaenv.com";
 }
 
 bool waitUntil(const std::function<bool()>& condition, DWORD timeoutMs)

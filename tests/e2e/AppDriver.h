@@ -24,7 +24,7 @@ namespace e2e {
 
 // The window's texts and child ids, written out here on purpose rather than
 // taken from the product's headers, so a test notices when those change.
-inline constexpr wchar_t windowTitle[] = L"Zovrel工具-①键配置java环境 v0.1.0";
+inline constexpr wchar_t windowTitle[] = L"Zovrel工具-①键配置java环境 v0.2.0";
 namespace id {
 inline constexpr int configureButton = 100;  // 按钮1
 inline constexpr int folderEdit = 110;       // 编辑框1
@@ -37,8 +37,11 @@ inline constexpr DWORD defaultWaitMs = 15000;
 
 // A file of the build as Wine sees it (Z:\...), from its Unix path.
 std::wstring winePath(const char* unixPath);
-// The built executable as Wine sees it.
+// The built executable as Wine sees it, or the copy that the variable
+// ZOVREL_TOOL_UNDER_TEST names (a signed release image, say).
 std::wstring toolPath();
+// The console companion beside it.
+std::wstring companionPath();
 
 // Calls `condition` every few milliseconds until it holds or `timeoutMs` has
 // passed; returns its last answer.

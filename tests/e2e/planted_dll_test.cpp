@@ -106,12 +106,14 @@ protected:
         MachineEnvironmentTest::SetUp();
         ASSERT_FALSE(downloads.path().empty());
         ASSERT_TRUE(CopyFileW(e2e::toolPath().c_str(), tool().c_str(), TRUE));
+        ASSERT_TRUE(CopyFileW(e2e::companionPath().c_str(), companion().c_str(), TRUE));
         for (const wchar_t* name : plantedNames) {
             ASSERT_TRUE(CopyFileW(markerDll().c_str(), (downloads.path() + L"\\" + name + L".dll").c_str(), TRUE));
         }
     }
 
     std::wstring tool() const { return downloads.path() + L"\\zovrel-javaenv.exe"; }
+    std::wstring companion() const { return downloads.path() + L"\\zovrel-javaenv.com"; }
 
     // As Explorer starts a program: its own folder as the current directory.
     e2e::StartOptions fromDownloads() const { return {tool(), downloads.path(), {}}; }
@@ -185,6 +187,14 @@ void commandLine(const e2e::StartOptions& start, const std::wstring& jdkHome)
     EXPECT_EQ(run.waitForExit(), std::optional<DWORD>(0));
 }
 
+// The same through the console companion, which starts the executable beside it.
+void companionCommandLine(const e2e::StartOptions& start, const std::wstring& jdkHome)
+{
+    e2e::StartOptions throughCompanion = start;
+    throughCompanion.executable = start.currentDirectory + L"\\zovrel-javaenv.com";
+    commandLine(throughCompanion, jdkHome);
+}
+
 class PlantedDllRunTest : public PlantedDllTest, public ::testing::WithParamInterface<Run> {};
 
 TEST_P(PlantedDllRunTest, LoadsNone)
@@ -195,7 +205,8 @@ TEST_P(PlantedDllRunTest, LoadsNone)
 
 INSTANTIATE_TEST_SUITE_P(Runs, PlantedDllRunTest,
                          ::testing::Values(Run{"StartUp", startWindow}, Run{"ConfigureClick", configure},
-                                           Run{"FolderDialog", browse}, Run{"CommandLine", commandLine}),
+                                           Run{"FolderDialog", browse}, Run{"CommandLine", commandLine},
+                                           Run{"CompanionCommandLine", companionCommandLine}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

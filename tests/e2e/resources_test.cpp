@@ -118,7 +118,7 @@ TEST_F(ExecutableResources, VersionIsTheProductsAndAvoidsInstallerWords)
     // The block is UTF-16 text and numbers; its strings are what Windows reads.
     const std::wstring text = lowered(std::wstring(reinterpret_cast<const wchar_t*>(block), size / sizeof(wchar_t)));
     EXPECT_NE(text.find(L"productversion"), std::wstring::npos);
-    EXPECT_NE(text.find(L"0.1.0"), std::wstring::npos);
+    EXPECT_NE(text.find(L"0.2.0"), std::wstring::npos);
     for (const wchar_t* word : {L"setup", L"install", L"update", L"patch"}) {
         EXPECT_EQ(text.find(word), std::wstring::npos) << "the version block says " << std::wstring(word).c_str();
     }
@@ -127,7 +127,7 @@ TEST_F(ExecutableResources, VersionIsTheProductsAndAvoidsInstallerWords)
         std::search(block, block + size, reinterpret_cast<const BYTE*>("\xBD\x04\xEF\xFE"),
                     reinterpret_cast<const BYTE*>("\xBD\x04\xEF\xFE") + 4));
     ASSERT_LT(reinterpret_cast<const BYTE*>(fixed), block + size) << "no fixed version information";
-    EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(1, 0));  // 0.1
+    EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(2, 0));  // 0.2
     EXPECT_EQ(fixed->dwProductVersionLS, 0u);              // .0
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The product's #include lines run one way: gui and cli use core, core uses
 syshelper, syshelper and install use platform, and platform uses nothing of
-the tool's.
+the tool's; the console companion uses platform alone.
 
 Usage: check_include_arrows.py SOURCE_ROOT
 
@@ -25,6 +25,7 @@ FOLDERS = {
     "cli": "app/cli",
     "install": "app/install",
     "resources": "resources",
+    "companion": "companion",
 }
 ALLOWED = {
     "platform": {"platform"},
@@ -34,6 +35,7 @@ ALLOWED = {
     "gui": {"gui", "core", "syshelper", "platform", "resources"},
     "cli": {"cli", "core", "syshelper", "platform"},
     "entry": {"gui", "cli", "core", "syshelper", "platform", "resources"},
+    "companion": {"companion", "platform"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 SOURCES = ("*.h", "*.cpp")

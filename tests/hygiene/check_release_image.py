@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """Release hygiene of zovrel-javaenv.exe, checked on the file itself.
 
-Usage: check_release_image.py --exe EXE --nm NM --product OBJ_OR_ARCHIVE...
+Usage: check_release_image.py --exe EXE --nm NM --product OBJ_OR_ARCHIVE... [--symbols UNSTRIPPED]
+       check_release_image.py --companion COM
 
 --nm is the toolchain's nm; --product names the archives and objects that
-hold the tool's own code (not the C/C++ runtime). Prints one line per check
-and exits 1 when any fails.
+hold the tool's own code (not the C/C++ runtime); --symbols names the
+unstripped image when EXE is the stripped (or signed) one. --companion checks
+the console companion instead, which shares the executable's loading rules
+but has no window, resources or runtime. Prints one line per check and exits
+1 when any fails.
 """
 
 import argparse
@@ -22,6 +26,7 @@ IMAGE_FILE_MACHINE_I386 = 0x014C
 IMAGE_FILE_RELOCS_STRIPPED = 0x0001
 PE32_MAGIC = 0x10B
 SUBSYSTEM_WINDOWS_GUI = 2
+SUBSYSTEM_WINDOWS_CUI = 3
 DLL_DYNAMIC_BASE = 0x0040
 DLL_NX_COMPAT = 0x0100
 DLL_TERMINAL_SERVER_AWARE = 0x8000
@@ -44,6 +49,10 @@ LOAD_LIBRARY_SEARCH_SYSTEM32 = 0x800
 # Where the 32-bit load configuration holds DependentLoadFlags (pefile calls
 # that word Reserved1), and so the least size that covers it.
 DEPENDENT_LOAD_FLAGS_END = 0x38
+# Where its safe-exception-handler fields begin. A configuration that
+# reaches them declares a table of valid handlers, and an empty one would
+# have Windows refuse every handler the runtime registers.
+SAFE_EXCEPTION_HANDLERS_START = 0x40
 # The one object of the tool's that may look functions up by name: the
 # owner of the libraries it loads from System32 at run time.
 LATE_BINDING_OBJECT = "SystemLibraries.cpp.obj"
@@ -71,12 +80,13 @@ class Checks:
             self.failures += 1
 
 
-def check_header(pe, checks):
+def check_header(pe, checks, subsystem=SUBSYSTEM_WINDOWS_GUI):
     header = pe.FILE_HEADER
     optional = pe.OPTIONAL_HEADER
     checks.expect(header.Machine == IMAGE_FILE_MACHINE_I386 and optional.Magic == PE32_MAGIC,
                   "32-bit x86 image", f"machine {header.Machine:#x}, magic {optional.Magic:#x}")
-    checks.expect(optional.Subsystem == SUBSYSTEM_WINDOWS_GUI, "GUI subsystem", str(optional.Subsystem))
+    name = {SUBSYSTEM_WINDOWS_GUI: "GUI", SUBSYSTEM_WINDOWS_CUI: "console"}[subsystem]
+    checks.expect(optional.Subsystem == subsystem, f"{name} subsystem", str(optional.Subsystem))
     version = (optional.MajorSubsystemVersion, optional.MinorSubsystemVersion)
     checks.expect(version == (6, 0), "subsystem version 6.0", "%d.%d" % version)
     flags = optional.DllCharacteristics
@@ -195,11 +205,16 @@ def imported(pe):
     return result
 
 
-def check_imports(pe, checks):
+def check_known_dlls(pe, checks):
     dlls = imported(pe)
     foreign = sorted(set(dlls) - KNOWN_DLLS)
     checks.expect(dlls and not foreign, "imports only Windows' known DLLs",
                   "foreign: " + ", ".join(foreign) if foreign else ", ".join(sorted(dlls)))
+    return dlls
+
+
+def check_imports(pe, checks):
+    dlls = check_known_dlls(pe, checks)
     memory = sorted({name for names in dlls.values() for name in names if name in MEMORY_FUNCTIONS})
     # The runtime's own users, read from a linker cross-reference: the
     # pseudo-relocation code imports VirtualProtect, and GCC's frame
@@ -211,14 +226,23 @@ def check_imports(pe, checks):
 
 def check_load_configuration(pe, checks):
     # Windows 10 1607 and later apply DependentLoadFlags to every DLL the
-    # loader brings in for the executable's imports.
+    # loader brings in for the executable's imports. Wine 8 ignores them (a
+    # test program importing userenv, with and without the flag, loaded a
+    # planted userenv.dll beside it either way), so the image is what can be
+    # checked here.
     directory = pe.OPTIONAL_HEADER.DATA_DIRECTORY[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_LOAD_CONFIG"]]
     configuration = getattr(pe, "DIRECTORY_ENTRY_LOAD_CONFIG", None)
-    if directory.Size < DEPENDENT_LOAD_FLAGS_END or configuration is None:
-        print("     no load configuration with DependentLoadFlags: the entry point sets the DLL search itself")
+    checks.expect(directory.VirtualAddress != 0 and configuration is not None, "load configuration directory set",
+                  f"RVA {directory.VirtualAddress:#x}, {directory.Size} bytes")
+    if configuration is None:
         return
+    declared = configuration.struct.Size
+    checks.expect(DEPENDENT_LOAD_FLAGS_END <= directory.Size <= SAFE_EXCEPTION_HANDLERS_START
+                  and declared == directory.Size,
+                  "load configuration covers DependentLoadFlags and ends before the safe-exception-handler fields",
+                  f"directory {directory.Size:#x}, structure {declared:#x}")
     flags = configuration.struct.Reserved1
-    checks.expect(flags & LOAD_LIBRARY_SEARCH_SYSTEM32, "DependentLoadFlags hold LOAD_LIBRARY_SEARCH_SYSTEM32",
+    checks.expect(flags == LOAD_LIBRARY_SEARCH_SYSTEM32, "DependentLoadFlags are LOAD_LIBRARY_SEARCH_SYSTEM32",
                   f"{flags:#x}")
 
 
@@ -282,15 +306,36 @@ def check_runtime_relocations(pe, nm, exe_path, checks):
                   f"{(end - start)} bytes of list; in code: {', '.join(in_code)}")
 
 
+def check_companion(path, checks):
+    pe = pefile.PE(path)
+    check_header(pe, checks, SUBSYSTEM_WINDOWS_CUI)
+    check_relocations(pe, checks)
+    check_sections(pe, checks)
+    dlls = check_known_dlls(pe, checks)
+    # No C runtime: nothing the companion does needs more than kernel32.
+    checks.expect(set(dlls) == {"kernel32.dll"}, "imports kernel32 alone", ", ".join(sorted(dlls)))
+    check_load_configuration(pe, checks)
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True)
-    parser.add_argument("--nm", required=True)
-    parser.add_argument("--product", nargs="+", required=True)
+    what = parser.add_mutually_exclusive_group(required=True)
+    what.add_argument("--exe")
+    what.add_argument("--companion")
+    parser.add_argument("--nm")
+    parser.add_argument("--product", nargs="+")
+    parser.add_argument("--symbols", help="the unstripped image, when --exe is stripped")
     arguments = parser.parse_args()
 
-    pe = pefile.PE(arguments.exe)
     checks = Checks()
+    if arguments.companion:
+        check_companion(arguments.companion, checks)
+        print(f"{checks.failures} failed")
+        return 1 if checks.failures else 0
+    if not arguments.nm or not arguments.product:
+        parser.error("--exe needs --nm and --product")
+    symbols = arguments.symbols or arguments.exe
+    pe = pefile.PE(arguments.exe)
     check_header(pe, checks)
     check_relocations(pe, checks)
     check_sections(pe, checks)
@@ -300,7 +345,7 @@ def main():
     check_imports(pe, checks)
     check_load_configuration(pe, checks)
     check_product_code(arguments.nm, arguments.product, checks)
-    check_runtime_relocations(pe, arguments.nm, arguments.exe, checks)
+    check_runtime_relocations(pe, arguments.nm, symbols, checks)
     print(f"{checks.failures} failed")
     return 1 if checks.failures else 0
 
