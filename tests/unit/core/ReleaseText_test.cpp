@@ -5,11 +5,15 @@
 
 #include "JavaRelease.h"
 #include "ReleaseText.h"
+#include "Unique.h"
 #include "tests/support/TempFolder.h"
 #include "tests/unit/CaseName.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -138,6 +142,34 @@ TEST(HostileRelease, ReadsOnlyTheBoundOfAHugeFile)
 
     EXPECT_EQ(release.version, L"17.0.9");
     EXPECT_EQ(release.vendor, L"") << "the line the bound cuts is not read";
+}
+
+// A release file that is a pipe (tests/unit/CMakeLists.txt makes it).
+std::wstring pipeFixture()
+{
+    std::wstring path = L"" ZOVREL_PIPE_FIXTURE;
+    for (wchar_t& c : path) {
+        if (c == L'/') c = L'\\';
+    }
+    return path;
+}
+
+// Its writer holds the pipe open and writes nothing, as a user's own
+// process serving a named pipe that a release link points to could: a read
+// would wait until the writer lets go.
+TEST(HostileRelease, APipeIsNotRead)
+{
+    const std::wstring home = pipeFixture();
+    UniqueFile writer(CreateFileW((home + L"\\release").c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(writer) << GetLastError();
+
+    std::future<JavaRelease> reading = std::async(std::launch::async, [&] { return readRelease(home); });
+    const bool finished = reading.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    writer.reset();
+
+    EXPECT_TRUE(finished) << "the read waited on the pipe";
+    EXPECT_EQ(reading.get().version, L"");
 }
 
 struct VersionCase {
