@@ -60,7 +60,7 @@ JavaRelease readRelease(const std::wstring& home)
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file || GetFileType(file.get()) != FILE_TYPE_DISK) return JavaRelease();
     // One byte more than is parsed tells the parser that the bound cut the file.
-    const DWORD wanted = largestReleaseText + 1;
+    const DWORD wanted = static_cast<DWORD>(largestReleaseText) + 1;
     std::string text(wanted, '\0');
     DWORD read = 0;
     if (!ReadFile(file.get(), text.data(), wanted, &read, nullptr)) return JavaRelease();
