@@ -114,6 +114,9 @@ const ReleaseCase releaseCases[] = {
      "JAVA_VERSION=\"17\"\n" + std::string(largestReleaseText - 40, '#') + "\nIMPLEMENTOR=\"" +
          std::string(100, 'x') + "\"\n",
      L"17", L"", JavaArch::unknown},
+    // Found by the fuzzer: past the bound, and no line end before it.
+    {"no_line_end_within_the_bound", "IMPLEMENTOR=" + std::string(largestReleaseText + 100, 'x'), L"", L"",
+     JavaArch::unknown},
     {"whole_line_before_the_bound_read",
      std::string(largestReleaseText - 40, '#') + "\nJAVA_VERSION=\"21\"\n" + std::string(100, '#'), L"21", L"",
      JavaArch::unknown},
@@ -144,6 +147,7 @@ TEST(HostileRelease, ReadsOnlyTheBoundOfAHugeFile)
     EXPECT_EQ(release.vendor, L"") << "the line the bound cuts is not read";
 }
 
+#ifdef ZOVREL_PIPE_FIXTURE
 // A release file that is a pipe (tests/unit/CMakeLists.txt makes it).
 std::wstring pipeFixture()
 {
@@ -171,6 +175,7 @@ TEST(HostileRelease, APipeIsNotRead)
     EXPECT_TRUE(finished) << "the read waited on the pipe";
     EXPECT_EQ(reading.get().version, L"");
 }
+#endif
 
 struct VersionCase {
     const char* name;
