@@ -83,7 +83,9 @@ TEST_P(Planning, DecidesPathFromTheSnapshotAlone)
     EXPECT_EQ(plan.outcome.javaHome.planned, L"C:\\jdk-17");
     EXPECT_EQ(plan.outcome.jreHome.planned, L"%JAVA_HOME%");
     EXPECT_EQ(plan.outcome.path.cause, GetParam().pathCause);
-    if (GetParam().pathCause == FailureCause::none) EXPECT_EQ(plan.outcome.path.planned, GetParam().plannedPath);
+    if (GetParam().pathCause == FailureCause::none) {
+        EXPECT_EQ(plan.outcome.path.planned, GetParam().plannedPath);
+    }
     EXPECT_EQ(plan.pathTooLong, 0u);
 }
 
