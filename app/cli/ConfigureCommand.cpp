@@ -4,6 +4,8 @@
 #include "CommandCommon.h"
 #include "ConfigureFlow.h"
 #include "ExitCodes.h"
+#include "JsonOutput.h"
+#include "ListCommand.h"
 #include "Messages.h"
 #include "Texts.h"
 
@@ -80,6 +82,34 @@ void writeWritten(CommandOutput& output, const WrittenOutcome& written)
     if (written.verdict) output.writeLine(describeConsoleVerdict(*written.verdict));
 }
 
+std::wstring previewLine(const VariableOutcome& variable)
+{
+    const std::wstring name = variable.name;
+    switch (variable.state) {
+    case VariableState::written: {
+        const std::wstring old = variable.before.present ? variable.before.data : strings::notSet;
+        return filledIn(filledIn(filledIn(strings::lineWouldWrite, L"{name}", name), L"{old}", old), L"{new}",
+                        variable.planned);
+    }
+    case VariableState::upToDate:
+        return filledIn(strings::lineAlreadyRight, L"{name}", name);
+    case VariableState::notWritten:
+    case VariableState::notAttempted:
+        break;
+    }
+    return filledIn(strings::lineWouldNotWrite, L"{name}", name) + describeFailureCause(variable);
+}
+
+void writePreview(CommandOutput& output, const ConfigurationPreview& preview)
+{
+    output.writeLine(strings::lineDryRun);
+    output.writeLine(scopeLine(preview.scope));
+    for (const VariableOutcome* variable : preview.outcome.variables()) output.writeLine(previewLine(*variable));
+    if (!preview.verdict) return;
+    output.writeLine(strings::lineAfterChange);
+    output.writeLine(describeConsoleVerdict(*preview.verdict));
+}
+
 std::wstring foundSummary(const std::vector<JavaHome>& homes)
 {
     std::wstring summary;
@@ -89,6 +119,148 @@ std::wstring foundSummary(const std::vector<JavaHome>& homes)
         if (home.perUser) summary += strings::lineFoundPerUser;
     }
     return summary.empty() ? strings::lineFoundNone : summary;
+}
+
+const char* causeName(FailureCause cause)
+{
+    switch (cause) {
+    case FailureCause::none:
+        return "none";
+    case FailureCause::accessDenied:
+        return "accessDenied";
+    case FailureCause::shellUnavailable:
+        return "shellUnavailable";
+    case FailureCause::pathUnreadable:
+        return "pathUnreadable";
+    case FailureCause::pathEmpty:
+        return "pathEmpty";
+    case FailureCause::recordUnwritable:
+        return "recordUnwritable";
+    case FailureCause::notAsPlanned:
+        return "notAsPlanned";
+    case FailureCause::unsupportedType:
+        return "unsupportedType";
+    case FailureCause::otherError:
+        break;
+    }
+    return "otherError";
+}
+
+// A refusal by the machine scope is "refused" whether it was met (a real
+// run) or foreseen (a dry run without the rights); a dry run's writes are
+// "wouldWrite".
+const char* stateName(const VariableOutcome& variable, bool dryRun)
+{
+    if (variable.cause == FailureCause::accessDenied) return "refused";
+    switch (variable.state) {
+    case VariableState::written:
+        return dryRun ? "wouldWrite" : "written";
+    case VariableState::upToDate:
+        return "upToDate";
+    case VariableState::notWritten:
+        return "notWritten";
+    case VariableState::notAttempted:
+        break;
+    }
+    return "notAttempted";
+}
+
+const char* folderStateName(JdkFolderState state)
+{
+    switch (state) {
+    case JdkFolderState::jdkHome:
+        return "jdkHome";
+    case JdkFolderState::insideJdkHome:
+        return "insideJdkHome";
+    case JdkFolderState::missing:
+        return "missing";
+    case JdkFolderState::notAFolder:
+        return "notAFolder";
+    case JdkFolderState::noJavaExe:
+        break;
+    }
+    return "noJavaExe";
+}
+
+void writeJson(JsonWriter& json, const VariableOutcome& variable, bool dryRun)
+{
+    json.StartObject();
+    writeKey(json, "name");
+    writeString(json, variable.name);
+    writeKey(json, "old");
+    writeStored(json, variable.before);
+    writeKey(json, "new");
+    writeStored(json, variable.cause == FailureCause::shellUnavailable
+                          ? StoredVariable()
+                          : StoredVariable{true, storedTypeFor(variable.planned), variable.planned});
+    writeKey(json, "state");
+    json.String(stateName(variable, dryRun));
+    writeKey(json, "cause");
+    json.String(causeName(variable.cause));
+    writeKey(json, "error");
+    writeError(json, variable.error);
+    json.EndObject();
+}
+
+void writeJsonVariables(JsonWriter& json, const ConfigurationOutcome& outcome, bool dryRun)
+{
+    writeKey(json, "variables");
+    json.StartArray();
+    for (const VariableOutcome* variable : outcome.variables()) writeJson(json, *variable, dryRun);
+    json.EndArray();
+}
+
+void writeJsonVerdict(JsonWriter& json, const std::optional<ConsoleJavaVerdict>& verdict)
+{
+    writeKey(json, "verdict");
+    if (verdict) {
+        writeVerdict(json, *verdict);
+    } else {
+        json.Null();
+    }
+}
+
+// "refusal": what stopped the run before anything was planned, by the exit
+// code's name; for the folder check, the folder and what it found.
+void writeJsonRefusal(JsonWriter& json, const ConfiguredFolder& configured)
+{
+    writeKey(json, "refusal");
+    if (!configured.refusal && !configured.folderRefusal) {
+        json.Null();
+        return;
+    }
+    json.StartObject();
+    writeKey(json, "reason");
+    json.String(exitCodeName(configured.exitCode));
+    if (const auto& refused = configured.folderRefusal) {
+        writeKey(json, "folder");
+        writeString(json, refused->folder);
+        writeKey(json, "folderCheck");
+        json.String(folderStateName(refused->check.state));
+    }
+    json.EndObject();
+}
+
+void writeJsonConfigured(JsonWriter& json, const ConfiguredFolder& configured, const CommandLineOptions& options)
+{
+    writeKey(json, "dryRun");
+    json.Bool(options.dryRun);
+    writeKey(json, "scope");
+    writeScope(json, scopeOf(options));
+    writeJsonRefusal(json, configured);
+    if (configured.written) {
+        writeJsonVariables(json, configured.written->outcome, false);
+        writeJsonVerdict(json, configured.written->verdict);
+    } else if (configured.preview) {
+        writeJsonVariables(json, configured.preview->outcome, true);
+        writeJsonVerdict(json, configured.preview->verdict);
+    } else {
+        // Refused before anything was planned.
+        writeKey(json, "variables");
+        json.StartArray();
+        json.EndArray();
+        writeJsonVerdict(json, std::nullopt);
+    }
 }
 
 }  // namespace
@@ -101,7 +273,8 @@ ConfiguredFolder configureFolder(const std::wstring& folder, const CommandLineOp
     request.folder = folder;
     request.scope = scopeOf(options);
     request.javaFirst = options.javaFirst;
-    result.exitCode = runConfiguration(request, conversation);
+    result.exitCode = options.dryRun ? previewConfiguration(request, conversation, result.preview)
+                                     : runConfiguration(request, conversation);
     return result;
 }
 
@@ -126,6 +299,7 @@ void writeText(CommandOutput& output, const ConfiguredFolder& configured)
         output.writeLine(strings::lineFolderRefused);
     }
     if (configured.written) writeWritten(output, *configured.written);
+    if (configured.preview) writePreview(output, *configured.preview);
 }
 
 void writeText(CommandOutput& output, const ConfiguredFoundJdk& configured)
@@ -149,7 +323,12 @@ int runConfigure(const CommandLineOptions& options)
 {
     CommandOutput output(options.quiet);
     const ConfiguredFolder configured = configureFolder(options.javaHome, options);
-    writeText(output, configured);
+    if (options.json) {
+        writeDocument(output, "javaHome", configured.exitCode,
+                      [&](JsonWriter& json) { writeJsonConfigured(json, configured, options); });
+    } else {
+        writeText(output, configured);
+    }
     return finished(output, configured.exitCode);
 }
 
@@ -157,6 +336,28 @@ int runConfigureFound(const CommandLineOptions& options)
 {
     CommandOutput output(options.quiet);
     const ConfiguredFoundJdk configured = configureFoundJdk(options);
-    writeText(output, configured);
+    if (options.json) {
+        writeDocument(output, "jdk", exitCodeOf(configured), [&](JsonWriter& json) {
+            writeKey(json, "asked");
+            if (configured.major) {
+                json.Uint(configured.major);
+            } else {
+                json.String("newest");
+            }
+            writeKey(json, "found");
+            json.StartArray();
+            for (const JavaHome& home : configured.found) writeJson(json, home);
+            json.EndArray();
+            writeKey(json, "chosen");
+            if (configured.chosen) {
+                writeString(json, *configured.chosen);
+            } else {
+                json.Null();
+            }
+            writeJsonConfigured(json, configured.configured, options);
+        });
+    } else {
+        writeText(output, configured);
+    }
     return finished(output, exitCodeOf(configured));
 }
