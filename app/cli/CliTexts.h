@@ -85,6 +85,7 @@ inline constexpr wchar_t usage[] =
     L"  以上两种及 --undo 加上 --dry-run：按同样的检查决定要写入的值，但不写入、不记录；逐个变量显示现有的值\n"
     L"      和将写入的值（或已是该值），以及修改之后新打开的命令行窗口会运行哪个 java.exe。\n"
     L"      退出代码 13 表示实际运行会写入；0 表示无需修改且会运行 JAVA_HOME 中的 java.exe；拒绝时与实际运行相同。\n"
+    L"  以上各项及 --list、--show 加上 --json：标准输出只有一个 UTF-8 的 JSON 文档（\"schema\": 1，见 README），退出代码不变。\n"
     L"  zovrel-javaenv.exe --list\n"
     L"      列出找到的每个 JDK 和 JRE，最新的在前，每行一个，各列以制表符分隔：\n"
     L"      版本  厂商  架构(x64/x86/arm64)  JDK或JRE  user(仅当前用户)  目录  JAVA_HOME(machine/user)\n"
