@@ -57,54 +57,47 @@ private:
     bool force_;
 };
 
-std::wstring variableLine(const VariableOutcome& variable)
+// The line texts of a run, or of a dry run, which tells the same in the
+// conditional.
+struct VariableTexts {
+    const wchar_t* written;
+    const wchar_t* upToDate;
+    const wchar_t* notWritten;
+};
+
+constexpr VariableTexts runTexts{strings::lineWritten, strings::lineUpToDate, strings::lineNotWritten};
+constexpr VariableTexts dryRunTexts{strings::lineWouldWrite, strings::lineAlreadyRight, strings::lineWouldNotWrite};
+
+std::wstring variableLine(const VariableOutcome& variable, const VariableTexts& texts)
 {
     const std::wstring name = variable.name;
     switch (variable.state) {
     case VariableState::written: {
         const std::wstring old = variable.before.present ? variable.before.data : strings::notSet;
-        return filledIn(filledIn(filledIn(strings::lineWritten, L"{name}", name), L"{old}", old), L"{new}",
+        return filledIn(filledIn(filledIn(texts.written, L"{name}", name), L"{old}", old), L"{new}",
                         variable.planned);
     }
     case VariableState::upToDate:
-        return filledIn(strings::lineUpToDate, L"{name}", name);
+        return filledIn(texts.upToDate, L"{name}", name);
     case VariableState::notWritten:
     case VariableState::notAttempted:
         break;
     }
-    return filledIn(strings::lineNotWritten, L"{name}", name) + describeFailureCause(variable);
+    return filledIn(texts.notWritten, L"{name}", name) + describeFailureCause(variable);
 }
 
 void writeWritten(CommandOutput& output, const WrittenOutcome& written)
 {
     output.writeLine(scopeLine(written.scope));
-    for (const VariableOutcome* variable : written.outcome.variables()) output.writeLine(variableLine(*variable));
+    for (const VariableOutcome* variable : written.outcome.variables()) output.writeLine(variableLine(*variable, runTexts));
     if (written.verdict) output.writeLine(describeConsoleVerdict(*written.verdict));
-}
-
-std::wstring previewLine(const VariableOutcome& variable)
-{
-    const std::wstring name = variable.name;
-    switch (variable.state) {
-    case VariableState::written: {
-        const std::wstring old = variable.before.present ? variable.before.data : strings::notSet;
-        return filledIn(filledIn(filledIn(strings::lineWouldWrite, L"{name}", name), L"{old}", old), L"{new}",
-                        variable.planned);
-    }
-    case VariableState::upToDate:
-        return filledIn(strings::lineAlreadyRight, L"{name}", name);
-    case VariableState::notWritten:
-    case VariableState::notAttempted:
-        break;
-    }
-    return filledIn(strings::lineWouldNotWrite, L"{name}", name) + describeFailureCause(variable);
 }
 
 void writePreview(CommandOutput& output, const ConfigurationPreview& preview)
 {
     output.writeLine(strings::lineDryRun);
     output.writeLine(scopeLine(preview.scope));
-    for (const VariableOutcome* variable : preview.outcome.variables()) output.writeLine(previewLine(*variable));
+    for (const VariableOutcome* variable : preview.outcome.variables()) output.writeLine(variableLine(*variable, dryRunTexts));
     if (!preview.verdict) return;
     output.writeLine(strings::lineAfterChange);
     output.writeLine(describeConsoleVerdict(*preview.verdict));
@@ -182,6 +175,22 @@ const char* folderStateName(JdkFolderState state)
     return "noJavaExe";
 }
 
+// The value the run meant to write, with the type it would be stored with;
+// null when nothing could be planned (no shell object).
+void writePlanned(JsonWriter& json, const VariableOutcome& variable)
+{
+    if (variable.cause == FailureCause::shellUnavailable) {
+        json.Null();
+        return;
+    }
+    json.StartObject();
+    writeKey(json, "value");
+    writeString(json, variable.planned);
+    writeKey(json, "type");
+    writeString(json, registryTypeName(storedTypeFor(variable.planned)));
+    json.EndObject();
+}
+
 void writeJson(JsonWriter& json, const VariableOutcome& variable, bool dryRun)
 {
     json.StartObject();
@@ -190,9 +199,7 @@ void writeJson(JsonWriter& json, const VariableOutcome& variable, bool dryRun)
     writeKey(json, "old");
     writeStored(json, variable.before);
     writeKey(json, "new");
-    writeStored(json, variable.cause == FailureCause::shellUnavailable
-                          ? StoredVariable()
-                          : StoredVariable{true, storedTypeFor(variable.planned), variable.planned});
+    writePlanned(json, variable);
     writeKey(json, "state");
     json.String(stateName(variable, dryRun));
     writeKey(json, "cause");
@@ -263,6 +270,27 @@ void writeJsonConfigured(JsonWriter& json, const ConfiguredFolder& configured, c
     }
 }
 
+void writeJsonFoundJdk(JsonWriter& json, const ConfiguredFoundJdk& configured, const CommandLineOptions& options)
+{
+    writeKey(json, "asked");
+    if (configured.major) {
+        writeNumber(json, configured.major);
+    } else {
+        json.String("newest");
+    }
+    writeKey(json, "found");
+    json.StartArray();
+    for (const JavaHome& home : configured.found) writeJson(json, home);
+    json.EndArray();
+    writeKey(json, "chosen");
+    if (configured.chosen) {
+        writeString(json, *configured.chosen);
+    } else {
+        json.Null();
+    }
+    writeJsonConfigured(json, configured.configured, options);
+}
+
 }  // namespace
 
 ConfiguredFolder configureFolder(const std::wstring& folder, const CommandLineOptions& options)
@@ -324,8 +352,9 @@ int runConfigure(const CommandLineOptions& options)
     CommandOutput output(options.quiet);
     const ConfiguredFolder configured = configureFolder(options.javaHome, options);
     if (options.json) {
-        writeDocument(output, "javaHome", configured.exitCode,
-                      [&](JsonWriter& json) { writeJsonConfigured(json, configured, options); });
+        JsonDocument document("javaHome");
+        writeJsonConfigured(document.json(), configured, options);
+        document.finish(output, configured.exitCode);
     } else {
         writeText(output, configured);
     }
@@ -337,25 +366,9 @@ int runConfigureFound(const CommandLineOptions& options)
     CommandOutput output(options.quiet);
     const ConfiguredFoundJdk configured = configureFoundJdk(options);
     if (options.json) {
-        writeDocument(output, "jdk", exitCodeOf(configured), [&](JsonWriter& json) {
-            writeKey(json, "asked");
-            if (configured.major) {
-                json.Uint(configured.major);
-            } else {
-                json.String("newest");
-            }
-            writeKey(json, "found");
-            json.StartArray();
-            for (const JavaHome& home : configured.found) writeJson(json, home);
-            json.EndArray();
-            writeKey(json, "chosen");
-            if (configured.chosen) {
-                writeString(json, *configured.chosen);
-            } else {
-                json.Null();
-            }
-            writeJsonConfigured(json, configured.configured, options);
-        });
+        JsonDocument document("jdk");
+        writeJsonFoundJdk(document.json(), configured, options);
+        document.finish(output, exitCodeOf(configured));
     } else {
         writeText(output, configured);
     }

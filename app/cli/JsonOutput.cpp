@@ -3,7 +3,6 @@
 #include "ExitCodes.h"
 #include "TextConversion.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -94,9 +93,11 @@ void writeError(JsonWriter& json, HRESULT error)
         json.Null();
         return;
     }
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(error));
-    json.String(code);
+    std::string code = "0x";
+    for (int shift = 28; shift >= 0; shift -= 4) {
+        code += "0123456789ABCDEF"[(static_cast<unsigned long>(error) >> shift) & 0xF];
+    }
+    json.String(code.data(), static_cast<rapidjson::SizeType>(code.size()));
 }
 
 const char* exitCodeName(int exitCode)
@@ -132,21 +133,32 @@ const char* exitCodeName(int exitCode)
     return "other";
 }
 
-void writeDocument(CommandOutput& output, const char* command, int exitCode,
-                   const std::function<void(JsonWriter&)>& body)
+void writeNumber(JsonWriter& json, unsigned number)
 {
-    JsonBytes document;
-    JsonWriter json(document);
-    json.StartObject();
-    writeKey(json, "schema");
-    json.Int(jsonSchema);
-    writeKey(json, "command");
-    json.String(command);
-    body(json);
-    writeKey(json, "exitCode");
-    json.Int(exitCode);
-    writeKey(json, "exitName");
-    json.String(exitCodeName(exitCode));
-    json.EndObject();
-    output.writeDocument(document.bytes);
+    char digits[10];
+    size_t start = sizeof digits;
+    do {
+        digits[--start] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    json.RawValue(digits + start, sizeof digits - start, rapidjson::kNumberType);
+}
+
+JsonDocument::JsonDocument(const char* command)
+{
+    writer_.StartObject();
+    writeKey(writer_, "schema");
+    writeNumber(writer_, jsonSchema);
+    writeKey(writer_, "command");
+    writer_.String(command);
+}
+
+void JsonDocument::finish(CommandOutput& output, int exitCode)
+{
+    writeKey(writer_, "exitCode");
+    writeNumber(writer_, static_cast<unsigned>(exitCode));
+    writeKey(writer_, "exitName");
+    writer_.String(exitCodeName(exitCode));
+    writer_.EndObject();
+    output.writeDocument(bytes_.bytes);
 }

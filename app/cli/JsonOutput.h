@@ -12,7 +12,6 @@
 
 #include <rapidjson/writer.h>
 
-#include <functional>
 #include <string>
 
 // rapidjson's output stream: the document's UTF-8 bytes.
@@ -35,11 +34,26 @@ void writeScope(JsonWriter& json, EnvironmentScope scope);
 // {"java": ..., "winner": ..., "userJavaHome": ..., "skipped": [...]}.
 void writeVerdict(JsonWriter& json, const ConsoleJavaVerdict& verdict);
 void writeError(JsonWriter& json, HRESULT error);
+// A count or a code. rapidjson's own integer writer brings a digit table and
+// a conversion of its own for numbers that are this small.
+void writeNumber(JsonWriter& json, unsigned number);
 
 // "allWritten", "wouldWrite"...: the exit code's name, as ExitCodes.h spells it.
 const char* exitCodeName(int exitCode);
 
-// The whole document, as the only thing on the standard output: the schema
-// and `command`, the fields `body` writes, then the exit code and its name.
-void writeDocument(CommandOutput& output, const char* command, int exitCode,
-                   const std::function<void(JsonWriter&)>& body);
+// One document: opened with the schema and `command`; the command adds its
+// fields through json(); finish() closes it with the exit code and its name
+// and writes it as the only thing on the standard output.
+class JsonDocument {
+public:
+    explicit JsonDocument(const char* command);
+    JsonDocument(const JsonDocument&) = delete;
+    JsonDocument& operator=(const JsonDocument&) = delete;
+
+    JsonWriter& json() { return writer_; }
+    void finish(CommandOutput& output, int exitCode);
+
+private:
+    JsonBytes bytes_;
+    JsonWriter writer_{bytes_};
+};

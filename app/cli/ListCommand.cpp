@@ -71,11 +71,12 @@ int runList(const CommandLineOptions& options)
         writeText(output, listed);
         return finished(output, exitcode::allWritten);
     }
-    writeDocument(output, "list", exitcode::allWritten, [&listed](JsonWriter& json) {
-        writeKey(json, "homes");
-        json.StartArray();
-        for (const JavaHome& home : listed.homes) writeJson(json, home);
-        json.EndArray();
-    });
+    JsonDocument document("list");
+    JsonWriter& json = document.json();
+    writeKey(json, "homes");
+    json.StartArray();
+    for (const JavaHome& home : listed.homes) writeJson(json, home);
+    json.EndArray();
+    document.finish(output, exitcode::allWritten);
     return finished(output, exitcode::allWritten);
 }

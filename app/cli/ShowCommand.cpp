@@ -127,7 +127,9 @@ int runShow(const CommandLineOptions& options)
     CommandOutput output(false);
     const ShownEnvironment shown = readShownEnvironment();
     if (options.json) {
-        writeDocument(output, "show", exitCodeOf(shown), [&shown](JsonWriter& json) { writeJson(json, shown); });
+        JsonDocument document("show");
+        writeJson(document.json(), shown);
+        document.finish(output, exitCodeOf(shown));
     } else {
         writeText(output, shown);
     }

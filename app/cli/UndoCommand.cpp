@@ -39,6 +39,20 @@ bool restores(const UndoneVariable& variable)
     return variable.result == UndoResult::restored;
 }
 
+// Without the rights to write the scope, each restore would be refused, as
+// the real undo would meet it.
+UndoOutcome foreseenUndo(EnvironmentScope scope)
+{
+    UndoOutcome outcome = previewUndo(liveSystem(), scope);
+    if (mayWriteEnvironment(scope)) return outcome;
+    for (UndoneVariable& variable : outcome.variables) {
+        if (!restores(variable)) continue;
+        variable.result = UndoResult::failed;
+        variable.error = E_ACCESSDENIED;
+    }
+    return outcome;
+}
+
 const char* resultName(UndoResult result, bool dryRun)
 {
     switch (result) {
@@ -111,7 +125,7 @@ void writeJson(JsonWriter& json, const UndoneConfiguration& undone)
 UndoneConfiguration undoConfiguration(const CommandLineOptions& options)
 {
     const EnvironmentScope scope = scopeOf(options);
-    if (options.dryRun) return {scope, previewUndo(liveSystem(), scope), true};
+    if (options.dryRun) return {scope, foreseenUndo(scope), true};
     return {scope, undoLastConfiguration(liveSystem(), scope)};
 }
 
@@ -155,20 +169,22 @@ int undoExitCode(const UndoOutcome& outcome)
     return exitcode::partlyWritten;
 }
 
-int undoPreviewExitCode(const UndoneConfiguration& undone)
+int undoPreviewExitCode(const UndoOutcome& outcome)
 {
-    const auto& variables = undone.outcome.variables;
-    if (std::none_of(variables.begin(), variables.end(), restores)) return undoExitCode(undone.outcome);
-    return mayWriteEnvironment(undone.scope) ? exitcode::wouldWrite : exitcode::nothingWritten;
+    const auto& variables = outcome.variables;
+    if (std::any_of(variables.begin(), variables.end(), restores)) return exitcode::wouldWrite;
+    return undoExitCode(outcome);
 }
 
 int runUndo(const CommandLineOptions& options)
 {
     CommandOutput output(options.quiet);
     const UndoneConfiguration undone = undoConfiguration(options);
-    const int exitCode = undone.dryRun ? undoPreviewExitCode(undone) : undoExitCode(undone.outcome);
+    const int exitCode = undone.dryRun ? undoPreviewExitCode(undone.outcome) : undoExitCode(undone.outcome);
     if (options.json) {
-        writeDocument(output, "undo", exitCode, [&undone](JsonWriter& json) { writeJson(json, undone); });
+        JsonDocument document("undo");
+        writeJson(document.json(), undone);
+        document.finish(output, exitCode);
     } else {
         writeText(output, undone);
     }

@@ -23,8 +23,8 @@ void writeText(CommandOutput& output, const UndoneConfiguration& undone);
 // record that could not be read or removed), 0 every variable back as it was.
 int undoExitCode(const UndoOutcome& outcome);
 
-// --dry-run: 13 when undo would restore a variable (2 when the scope may not
-// be written), otherwise what undoExitCode says of it.
-int undoPreviewExitCode(const UndoneConfiguration& undone);
+// --dry-run: 13 when undo would restore a variable, otherwise what
+// undoExitCode says of it (2 when every restore would be refused).
+int undoPreviewExitCode(const UndoOutcome& outcome);
 
 int runUndo(const CommandLineOptions& options);

@@ -37,14 +37,14 @@ bool ConfigurationPreview::wouldWrite() const
                        [](const VariableOutcome* v) { return v->state == VariableState::written; });
 }
 
-ConfigurationPreview previewPlan(const ConfigurationPlan& plan, const EnvironmentSnapshot& snapshot, bool mayWrite)
+ConfigurationPreview previewPlan(const ConfigurationPlan& plan, const EnvironmentSources& sources, bool mayWrite)
 {
     ConfigurationPreview preview;
     preview.scope = plan.scope;
     preview.outcome = plan.outcome;
     for (VariableOutcome* variable : preview.outcome.variables()) foresee(*variable, mayWrite);
     if (preview.outcome.javaHome.succeeded()) {
-        preview.verdict = judgeConsoleJava(withPlannedValues(snapshot.sources, preview.outcome, plan.scope), plan.scope);
+        preview.verdict = judgeConsoleJava(withPlannedValues(sources, preview.outcome, plan.scope), plan.scope);
     }
     return preview;
 }

@@ -260,4 +260,20 @@ TEST_F(JsonOutput, UndoTellsWhatItWouldRestoreAndWhatItRestored)
     EXPECT_TRUE(machineUnchanged());
 }
 
+// On a console the document goes through WriteConsoleW. The screen's rows
+// are joined again here: rapidjson writes no blank outside a string, and
+// this document's strings hold none, so a wrapped row loses nothing.
+TEST_F(JsonOutput, OnAConsoleTheDocumentIsTheSameText)
+{
+    const e2e::CliResult onConsole = e2e::runOnConsole(L"--undo --dry-run --json");
+    EXPECT_EQ(onConsole.exitCode, 9u);
+    e2e::CliResult joined;
+    joined.rawBytes = utf8(e2e::replaced(onConsole.output, L"\n", L""));
+
+    rapidjson::Document document;
+    ASSERT_TRUE(parsed(joined, document));
+    expectHeader(document, "undo", 9, "nothingToUndo");
+    EXPECT_TRUE(document["dryRun"].GetBool());
+}
+
 }  // namespace
