@@ -89,7 +89,9 @@ std::wstring variableLine(const VariableOutcome& variable, const VariableTexts& 
 void writeWritten(CommandOutput& output, const WrittenOutcome& written)
 {
     output.writeLine(scopeLine(written.scope));
-    for (const VariableOutcome* variable : written.outcome.variables()) output.writeLine(variableLine(*variable, runTexts));
+    for (const VariableOutcome* variable : written.outcome.variables()) {
+        output.writeLine(variableLine(*variable, runTexts));
+    }
     if (written.verdict) output.writeLine(describeConsoleVerdict(*written.verdict));
 }
 
@@ -97,7 +99,9 @@ void writePreview(CommandOutput& output, const ConfigurationPreview& preview)
 {
     output.writeLine(strings::lineDryRun);
     output.writeLine(scopeLine(preview.scope));
-    for (const VariableOutcome* variable : preview.outcome.variables()) output.writeLine(variableLine(*variable, dryRunTexts));
+    for (const VariableOutcome* variable : preview.outcome.variables()) {
+        output.writeLine(variableLine(*variable, dryRunTexts));
+    }
     if (!preview.verdict) return;
     output.writeLine(strings::lineAfterChange);
     output.writeLine(describeConsoleVerdict(*preview.verdict));

@@ -3,7 +3,6 @@
 #include "ExitCodes.h"
 #include "TextConversion.h"
 
-
 namespace {
 
 const char* winnerName(ConsoleJavaWinner winner)

@@ -39,10 +39,13 @@ void writeText(CommandOutput& output, const ListedHomes& listed)
 
 void writeJson(JsonWriter& json, const JavaHome& home)
 {
+    // What a column prints as "-" is null.
     const auto nullOrText = [&json](const std::wstring& text) {
-        if (text == L"-") return json.Null();
-        writeString(json, text);
-        return true;
+        if (text == L"-") {
+            json.Null();
+        } else {
+            writeString(json, text);
+        }
     };
     json.StartObject();
     writeKey(json, "version");

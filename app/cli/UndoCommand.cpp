@@ -15,10 +15,11 @@ namespace {
 std::wstring undoLine(const UndoneVariable& variable, bool dryRun)
 {
     switch (variable.result) {
-    case UndoResult::restored:
-        return filledIn(filledIn(dryRun ? strings::lineWouldRestore : strings::lineRestored, L"{name}", variable.name),
-                        L"{value}",
+    case UndoResult::restored: {
+        const wchar_t* line = dryRun ? strings::lineWouldRestore : strings::lineRestored;
+        return filledIn(filledIn(line, L"{name}", variable.name), L"{value}",
                         variable.restored.present ? variable.restored.data : std::wstring(strings::notSet));
+    }
     case UndoResult::unchanged:
         return filledIn(strings::lineUnchanged, L"{name}", variable.name);
     case UndoResult::changedSince:
