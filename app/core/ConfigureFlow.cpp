@@ -171,12 +171,12 @@ int previewConfiguration(const ConfigurationRequest& request, ConfigureConversat
 {
     ConfigurationRequest checked;
     if (const std::optional<int> refusal = refusedRequest(request, conversation, checked)) return *refusal;
-    const ConfigurationPlan plan = planJavaEnvironment(checked);
+    ConfigurationPlan plan = planJavaEnvironment(checked);
     if (plan.pathTooLong != 0) {
         conversation.refuse(describePathTooLong(plan.pathTooLong));
         return exitcode::pathTooLong;
     }
-    preview = previewPlan(plan, readEnvironmentSources(), mayWriteEnvironment(checked.scope));
+    preview = previewPlan(std::move(plan), readEnvironmentSources(), mayWriteEnvironment(checked.scope));
     return preview->wouldWrite() ? exitcode::wouldWrite : exitCodeFor(preview->outcome, preview->verdict);
 }
 

@@ -4,6 +4,7 @@
 #include "Unique.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -37,14 +38,15 @@ bool ConfigurationPreview::wouldWrite() const
                        [](const VariableOutcome* v) { return v->state == VariableState::written; });
 }
 
-ConfigurationPreview previewPlan(const ConfigurationPlan& plan, const EnvironmentSources& sources, bool mayWrite)
+ConfigurationPreview previewPlan(ConfigurationPlan plan, EnvironmentSources sources, bool mayWrite)
 {
     ConfigurationPreview preview;
     preview.scope = plan.scope;
-    preview.outcome = plan.outcome;
+    preview.outcome = std::move(plan.outcome);
     for (VariableOutcome* variable : preview.outcome.variables()) foresee(*variable, mayWrite);
     if (preview.outcome.javaHome.succeeded()) {
-        preview.verdict = judgeConsoleJava(withPlannedValues(sources, preview.outcome, plan.scope), plan.scope);
+        preview.verdict =
+            judgeConsoleJava(withPlannedValues(std::move(sources), preview.outcome, plan.scope), plan.scope);
     }
     return preview;
 }

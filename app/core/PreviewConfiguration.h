@@ -28,7 +28,7 @@ struct ConfigurationPreview {
 // The plan's writes, judged without making them; `sources` are the stored
 // environment the plan's values would join. `mayWrite` says whether this
 // process may write the plan's scope at all.
-ConfigurationPreview previewPlan(const ConfigurationPlan& plan, const EnvironmentSources& sources, bool mayWrite);
+ConfigurationPreview previewPlan(ConfigurationPlan plan, EnvironmentSources sources, bool mayWrite);
 
 // Rights show in whether the scope's environment key opens for setting
 // values: the machine's needs administrator rights, the user's always
