@@ -60,6 +60,18 @@ inline constexpr wchar_t lineFoundSeparator[] = L"；";
 
 inline constexpr wchar_t lineFoundPerUser[] = L"（仅当前用户）";
 
+inline constexpr wchar_t lineDryRun[] = L"试运行：没有修改任何内容。";
+
+inline constexpr wchar_t lineWouldWrite[] = L"{name}：{old} -> {new}（将会写入）";
+
+inline constexpr wchar_t lineAlreadyRight[] = L"{name}：已是要写入的值，无需修改。";
+
+inline constexpr wchar_t lineWouldNotWrite[] = L"{name}：不会写入。";
+
+inline constexpr wchar_t lineAfterChange[] = L"按此修改之后：";
+
+inline constexpr wchar_t lineWouldRestore[] = L"{name}：将恢复为 {value}";
+
 inline constexpr wchar_t usage[] =
     L"用法：\n"
     L"  zovrel-javaenv.exe --java-home <JDK目录> [--user | --java-first] [--force] [--quiet]\n"
@@ -70,6 +82,8 @@ inline constexpr wchar_t usage[] =
     L"  zovrel-javaenv.exe --jdk <主版本号>|newest [--user | --java-first] [--force] [--quiet]\n"
     L"      在已安装的 JDK 中选出该主版本号（newest：任意版本）最新的一个，像 --java-home 一样配置它；\n"
     L"      位于用户个人文件夹中的 JDK 不算。\n"
+    L"  以上两种及 --undo 加 --dry-run：只显示将写入的值和之后运行的 java.exe，不写入；实际运行会写入时返回 13。\n"
+    L"  以上各项及 --list、--show 加 --json：输出一个 JSON 文档（见 README）。\n"
     L"  zovrel-javaenv.exe --list\n"
     L"      列出找到的每个 JDK 和 JRE，最新的在前，每行一个，各列以制表符分隔：\n"
     L"      版本  厂商  架构(x64/x86/arm64)  JDK或JRE  user(仅当前用户)  目录  JAVA_HOME(machine/user)\n"
@@ -86,6 +100,6 @@ inline constexpr wchar_t usage[] =
     L"  2 没有写入任何变量（需要管理员权限）；3 Windows 脚本宿主的 WScript.Shell 对象不可用；\n"
     L"  4 只写入了部分变量，或读回的值与写入的不同；5 JDK目录检查不通过（未使用 --force）；\n"
     L"  6 全部写入，但新打开的命令行窗口会运行别的 java 或找不到 java；7 --jdk 没有找到符合的 JDK；\n"
-    L"  8 PATH 将超过 32767 个字符；9 没有可以撤销的配置；14 撤销记录不可信，没有修改任何变量。";
+    L"  8 PATH 将超过 32767 个字符；9 没有可以撤销的配置；13 试运行：实际运行会写入；14 撤销记录不可信，没有修改任何变量。";
 
 }  // namespace strings

@@ -46,7 +46,8 @@ struct SeenModes {
 };
 
 // --force and --java-first belong to --java-home and --jdk, --user to those
-// and --undo, --quiet to all three; --show, --list and --help stand alone. A
+// and --undo, --quiet and --dry-run to all three, --json to those and --list
+// and --show; --help stands alone. A
 // user PATH entry cannot come before a machine one, so --user and
 // --java-first exclude each other.
 CommandLineOptions checkedCombination(CommandLineOptions options, const SeenModes& seen)
@@ -64,6 +65,8 @@ CommandLineOptions checkedCombination(CommandLineOptions options, const SeenMode
     if (!configures && options.javaFirst) return usageError(option::javaFirst);
     if (!configures && !seen.undo && options.user) return usageError(option::user);
     if (!configures && !seen.undo && options.quiet) return usageError(option::quiet);
+    if (!configures && !seen.undo && options.dryRun) return usageError(option::dryRun);
+    if (!configures && !seen.undo && !seen.list && !seen.show && options.json) return usageError(option::json);
     if (options.user && options.javaFirst) return usageError(option::javaFirst);
     if (seen.show) options.mode = CommandMode::show;
     if (seen.help) options.mode = CommandMode::help;
@@ -100,6 +103,10 @@ CommandLineOptions parseCommandLine(const std::vector<std::wstring>& arguments)
             options.user = true;
         } else if (argument == option::javaFirst) {
             options.javaFirst = true;
+        } else if (argument == option::dryRun) {
+            options.dryRun = true;
+        } else if (argument == option::json) {
+            options.json = true;
         } else if (argument == option::undo) {
             seen.undo = true;
         } else if (argument == option::show) {

@@ -7,6 +7,8 @@
 //   zovrel-javaenv.exe --jdk <major>|newest [--user | --java-first] [--force] [--quiet]
 //   zovrel-javaenv.exe --list
 //   zovrel-javaenv.exe --undo [--user] [--quiet]
+//   (--dry-run with --java-home, --jdk and --undo: nothing written;
+//    --json with all of them, --list and --show: one JSON document)
 //   zovrel-javaenv.exe --show
 //   zovrel-javaenv.exe --help
 
@@ -42,6 +44,10 @@ struct CommandLineOptions {
     bool user = false;
     // Put the Java entries before the first machine PATH entry that holds another java.
     bool javaFirst = false;
+    // Decide as the run would, write nothing, and tell what it would write.
+    bool dryRun = false;
+    // One JSON document on the standard output instead of lines.
+    bool json = false;
     // For usageError: the argument that was wrong.
     std::wstring offendingArgument;
 };

@@ -14,11 +14,11 @@ int runCommandLine(const CommandLineOptions& options)
     case CommandMode::configureFound:
         return runConfigureFound(options);
     case CommandMode::list:
-        return runList();
+        return runList(options);
     case CommandMode::undo:
         return runUndo(options);
     case CommandMode::show:
-        return runShow();
+        return runShow(options);
     case CommandMode::help:
     case CommandMode::usageError:
     case CommandMode::window:

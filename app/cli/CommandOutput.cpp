@@ -84,6 +84,14 @@ void CommandOutput::writeLine(const std::wstring& line)
     }
 }
 
+void CommandOutput::writeDocument(const std::string& utf8)
+{
+    if (destination_ != Destination::redirected) return writeLine(toWide(utf8, CP_UTF8));
+    const std::string bytes = utf8 + "\r\n";
+    DWORD written = 0;
+    WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
 void CommandOutput::finish(UINT icon)
 {
     if (destination_ != Destination::messageBox || collected_.empty()) return;

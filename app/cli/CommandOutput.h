@@ -18,6 +18,9 @@ public:
     CommandOutput& operator=(const CommandOutput&) = delete;
 
     void writeLine(const std::wstring& line);
+    // A whole document in UTF-8 (--json), on a line of its own: the same
+    // bytes into a redirected file, the same text on a console.
+    void writeDocument(const std::string& utf8);
     // Shows what was collected for the message box, with `icon`; does nothing
     // for the other destinations.
     void finish(UINT icon);

@@ -8,6 +8,7 @@
 #include "ConsoleCheck.h"
 #include "JdkCheck.h"
 #include "JdkDiscovery.h"
+#include "PreviewConfiguration.h"
 
 #include <optional>
 #include <string>
@@ -33,6 +34,8 @@ struct ConfiguredFolder {
     std::optional<std::wstring> refusal;
     std::optional<FolderRefusal> folderRefusal;
     std::optional<WrittenOutcome> written;
+    // --dry-run, past the checks: what the run would write, instead of `written`.
+    std::optional<ConfigurationPreview> preview;
     int exitCode = 0;
 };
 

@@ -22,4 +22,6 @@ inline constexpr int nothingToUndo = 9;
 // --undo found a record unfit to act on (another variable, a value that is
 // not a string or too long, another scope): nothing written.
 inline constexpr int undoRecordInvalid = 14;
+// --dry-run: the run without it would write something. Nothing written.
+inline constexpr int wouldWrite = 13;
 }  // namespace exitcode

@@ -14,4 +14,6 @@ inline constexpr wchar_t newestJdk[] = L"newest";
 inline constexpr wchar_t user[] = L"--user";
 inline constexpr wchar_t javaFirst[] = L"--java-first";
 inline constexpr wchar_t undo[] = L"--undo";
+inline constexpr wchar_t dryRun[] = L"--dry-run";
+inline constexpr wchar_t json[] = L"--json";
 }  // namespace option
