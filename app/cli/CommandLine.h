@@ -5,6 +5,7 @@
 //
 //   zovrel-javaenv.exe --java-home <folder> [--user | --java-first] [--force] [--quiet]
 //   zovrel-javaenv.exe --jdk <major>|newest [--user | --java-first] [--force] [--quiet]
+//   zovrel-javaenv.exe --install <major>|lts [--user | --java-first] [--mirror BASE] [--index URL] [--quiet]
 //   zovrel-javaenv.exe --list
 //   zovrel-javaenv.exe --undo [--user] [--quiet]
 //   zovrel-javaenv.exe --show
@@ -21,6 +22,8 @@ enum class CommandMode {
     configure,
     // Configure the first eligible installed JDK of a version.
     configureFound,
+    // Download a JDK, install it and configure it.
+    install,
     list,
     undo,
     show,
@@ -32,7 +35,8 @@ enum class CommandMode {
 struct CommandLineOptions {
     CommandMode mode = CommandMode::window;
     std::wstring javaHome;
-    // For configureFound: the feature version asked for, 0 for the newest.
+    // For configureFound: the feature version asked for, 0 for the newest;
+    // for install, 0 for the index's newest LTS.
     unsigned jdkMajor = 0;
     // Configure even when the folder check fails.
     bool force = false;
@@ -42,6 +46,9 @@ struct CommandLineOptions {
     bool user = false;
     // Put the Java entries before the first machine PATH entry that holds another java.
     bool javaFirst = false;
+    // For install: the mirror and the index given, empty when not.
+    std::wstring mirror;
+    std::wstring index;
     // For usageError: the argument that was wrong.
     std::wstring offendingArgument;
 };

@@ -93,6 +93,11 @@ std::wstring foundSummary(const std::vector<JavaHome>& homes)
 
 }  // namespace
 
+std::unique_ptr<ConfigureConversation> commandLineConversation(ConfiguredFolder& result, bool force)
+{
+    return std::make_unique<CommandLineConversation>(result, force);
+}
+
 ConfiguredFolder configureFolder(const std::wstring& folder, const CommandLineOptions& options)
 {
     ConfiguredFolder result;
