@@ -215,6 +215,7 @@ TEST_F(CliInstall, QuietPrintsNothingAnywhere)
     EXPECT_EQ(installed.output, L"");
     EXPECT_EQ(installed.errors, L"");
     EXPECT_TRUE(testsupport::pathExists(home + L"\\bin\\java.exe"));
+    EXPECT_EQ(user(L"JAVA_HOME"), (StoredValue{REG_SZ, home}));
 }
 
 // The lab's policy names the index when the command line does not; an
