@@ -21,6 +21,7 @@
 namespace {
 
 using testsupport::StoredValue;
+using testsupport::systemEnvironment;
 using testsupport::userEnvironment;
 
 constexpr wchar_t top[] = L"jdk-21.0.9+10";
@@ -167,6 +168,7 @@ protected:
         removeTree(home);
         RemoveDirectoryW(jdks.c_str());  // only when this run left it empty
         RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Zovrel\\JavaEnv");
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Zovrel\\JavaEnv");
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, installPolicyKey);
         testsupport::deleteValue(userEnvironment, L"JAVA_HOME");
         testsupport::deleteValue(userEnvironment, L"JRE_HOME");
@@ -216,6 +218,42 @@ TEST_F(CliInstall, QuietPrintsNothingAnywhere)
     EXPECT_EQ(installed.errors, L"");
     EXPECT_TRUE(testsupport::pathExists(home + L"\\bin\\java.exe"));
     EXPECT_EQ(user(L"JAVA_HOME"), (StoredValue{REG_SZ, home}));
+}
+
+std::wstring programFiles()
+{
+    wchar_t folder[MAX_PATH] = {};
+    GetEnvironmentVariableW(L"ProgramFiles", folder, MAX_PATH);
+    return folder;
+}
+
+// Without --user: Program Files' Eclipse Adoptium (this 32-bit prefix has
+// one Program Files; tests/wow64 covers the 64-bit one) and the machine
+// scope; --undo takes the machine variables back and keeps the JDK.
+TEST_F(CliInstall, MachineScopeInstallsIntoProgramFiles)
+{
+    const testsupport::SavedVariable savedMachineJavaHome{systemEnvironment, L"JAVA_HOME"};
+    const testsupport::SavedVariable savedMachineJreHome{systemEnvironment, L"JRE_HOME"};
+    const testsupport::SavedVariable savedMachinePath{systemEnvironment, L"PATH"};
+    ASSERT_EQ(testsupport::deleteValue(systemEnvironment, L"JAVA_HOME"), ERROR_SUCCESS);
+    const std::wstring adoptium = programFiles() + L"\\Eclipse Adoptium";
+    const std::wstring machineHome = adoptium + L"\\" + top;
+    removeTree(machineHome);
+
+    const ToolRun installed = runTool(L"--install 21 --index " + indexFor("ok~machine"));
+    const std::optional<StoredValue> javaHome = testsupport::readValue(systemEnvironment, L"JAVA_HOME");
+    const ToolRun undone = runTool(L"--undo");
+    const bool keptAfterUndo = testsupport::pathExists(machineHome + L"\\bin\\java.exe");
+    removeTree(machineHome);
+    RemoveDirectoryW(adoptium.c_str());
+
+    EXPECT_TRUE(installed.exitCode == 0u || installed.exitCode == 6u) << testing::PrintToString(installed);
+    EXPECT_NE(installed.output.find(L"系统环境变量："), std::wstring::npos) << testing::PrintToString(installed);
+    EXPECT_EQ(javaHome, (StoredValue{REG_SZ, machineHome}));
+    EXPECT_FALSE(testsupport::pathExists(home)) << "nothing in the user's .jdks";
+    EXPECT_EQ(undone.exitCode, 0u) << testing::PrintToString(undone);
+    EXPECT_FALSE(testsupport::readValue(systemEnvironment, L"JAVA_HOME"));
+    EXPECT_TRUE(keptAfterUndo);
 }
 
 // The lab's policy names the index when the command line does not; an
