@@ -140,6 +140,23 @@ void removeTree(const std::wstring& folder)
     RemoveDirectoryW(folder.c_str());
 }
 
+// Every archive the server sends has the same name whatever its content, so
+// a part kept from another case (a refused archive keeps its download for a
+// rerun) would be resumed into a mixture that never verifies.
+void removeDownloadedParts()
+{
+    wchar_t folder[MAX_PATH + 1] = {};
+    if (!GetTempPathW(MAX_PATH + 1, folder)) return;
+    const std::wstring temporary = folder;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW((temporary + L"OpenJDK*.zip.part").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        DeleteFileW((temporary + found.cFileName).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
 size_t occurrences(const std::wstring& text, const std::wstring& part)
 {
     size_t count = 0;
@@ -166,6 +183,7 @@ protected:
     void clear()
     {
         removeTree(home);
+        removeDownloadedParts();
         RemoveDirectoryW(jdks.c_str());  // only when this run left it empty
         RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Zovrel\\JavaEnv");
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Zovrel\\JavaEnv");

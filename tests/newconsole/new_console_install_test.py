@@ -48,6 +48,11 @@ def main():
     home = profile + "\\.jdks\\" + TOP
     home_unix = pathlib.Path(run(["winepath", "-u", home])[1].strip())
     shutil.rmtree(home_unix, ignore_errors=True)
+    # Every archive the server sends has the same name: a part another test
+    # kept would be resumed into a mixture that never verifies.
+    temporary = pathlib.Path(run(["winepath", "-u", run(["wine", "cmd", "/c", "echo %TEMP%"])[1].strip()])[1].strip())
+    for part in temporary.glob("OpenJDK*.zip.part"):
+        part.unlink()
     problems = []
     try:
         put(USER_KEY, {}, saved_user)
