@@ -143,6 +143,7 @@ inline constexpr wchar_t usage[] =
     L"      --user 时安装到 %USERPROFILE%\\.jdks，否则安装到 64 位 Program Files 的 Eclipse Adoptium 下（需要管理员权限）。\n"
     L"      下载源依次为：--mirror 给出的镜像（BASE/{主版本号}/jdk/{架构}/windows/{文件名}）；中文界面下先清华大学\n"
     L"      开源软件镜像站、再 Adoptium，其他界面相反。--index 给出自己的索引时只用 --mirror 和索引给出的地址。\n"
+    L"      清华大学开源软件镜像站为 https://mirrors.tuna.tsinghua.edu.cn/Adoptium，默认索引为 https://api.adoptium.net。\n"
     L"      下载源出错、20 秒没有数据或文件校验不通过时换下一个。只允许 https 地址和本机的 http 地址。\n"
     L"      策略 HKLM\\Software\\Policies\\Zovrel\\JavaEnv 中的 Index、Mirror（REG_SZ）相当于 --index、--mirror，选项优先。\n"
     L"      进度显示在标准错误输出中。--undo 只撤销环境变量，不删除安装的 JDK。\n"
