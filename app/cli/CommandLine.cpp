@@ -20,7 +20,8 @@ CommandLineOptions usageError(const std::wstring& argument)
     return options;
 }
 
-// "newest" is 0; a feature version is a number from 1 to 999.
+// `zeroName` ("newest" for --jdk, "lts" for --install) is 0; a feature
+// version is a number from 1 to 999.
 bool readJdkVersion(const std::wstring& text, unsigned& major, const wchar_t* zeroName = option::newestJdk)
 {
     if (text == zeroName) {
@@ -55,7 +56,7 @@ CommandLineOptions checkedCombination(CommandLineOptions options, const SeenMode
 {
     const int modes = seen.show + seen.help + seen.list + seen.javaHome + seen.jdk + seen.undo + seen.install;
     if (modes > 1) {
-        return usageError(seen.install  ? option::install
+        return usageError(seen.install    ? option::install
                           : seen.javaHome ? option::javaHome
                           : seen.jdk    ? option::jdk
                           : seen.undo   ? option::undo
@@ -100,7 +101,8 @@ CommandLineOptions parseCommandLine(const std::vector<std::wstring>& arguments)
             seen.jdk = true;
         } else if (argument == option::install) {
             if (seen.install || !valueFollows) return usageError(argument);
-            if (!readJdkVersion(arguments[++index], options.jdkMajor, option::ltsJdk)) return usageError(arguments[index]);
+            if (!readJdkVersion(arguments[++index], options.jdkMajor, option::ltsJdk))
+                return usageError(arguments[index]);
             seen.install = true;
         } else if (argument == option::mirror || argument == option::index) {
             std::wstring& value = argument == option::mirror ? options.mirror : options.index;

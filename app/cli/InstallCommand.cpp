@@ -17,7 +17,8 @@ std::wstring dropReason(const SourceAttempt& attempt)
     switch (attempt.reason) {
     case DropReason::RefusedUrl: return strings::reasonRefusedUrl;
     case DropReason::NetworkFailure: return withCode(strings::reasonNetwork, attempt.result);
-    case DropReason::HttpStatus: return filledIn(strings::reasonHttpStatus, L"{status}", decimalText(attempt.httpStatus));
+    case DropReason::HttpStatus:
+        return filledIn(strings::reasonHttpStatus, L"{status}", decimalText(attempt.httpStatus));
     case DropReason::Stalled: return strings::reasonStalled;
     case DropReason::Cancelled: return strings::reasonCancelled;
     case DropReason::LocalFile: return withCode(strings::reasonLocalFile, attempt.result);
@@ -108,7 +109,8 @@ void ProgressLines::onProgress(uint64_t done, uint64_t total, uint64_t)
     const uint64_t tenths = done >= total ? 10 : done * 10 / total;
     if (tenths <= tenthsShown_) return;
     tenthsShown_ = tenths;
-    const wchar_t* pattern = step_ == InstallStep::Download ? strings::lineInstallDownloaded : strings::lineInstallUnpacked;
+    const wchar_t* pattern =
+        step_ == InstallStep::Download ? strings::lineInstallDownloaded : strings::lineInstallUnpacked;
     output_.writeLine(filledIn(pattern, L"{percent}", decimalText(static_cast<unsigned long>(tenths * 10))));
 }
 
