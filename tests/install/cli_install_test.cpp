@@ -290,6 +290,27 @@ TEST_F(CliInstall, ThePolicyIndexIsUsedAndTheOptionWins)
     EXPECT_NE(serverLog().find("/s/ok~optionwins/upstream/"), std::string::npos);
 }
 
+// The policy's Mirror is tried before the index's link; a --mirror given
+// wins over it, even over one that would be refused.
+TEST_F(CliInstall, ThePolicyMirrorIsTriedFirstAndTheOptionWins)
+{
+    ASSERT_EQ(testsupport::writeValue(policy, L"Mirror", StoredValue{REG_SZ, indexFor("ok~polmirror") + L"/mirror"}),
+              ERROR_SUCCESS);
+    const ToolRun byPolicy = runTool(L"--install 21 --user --quiet --index " + indexFor("ok~polmirror"));
+    EXPECT_TRUE(byPolicy.exitCode == 0u || byPolicy.exitCode == 6u) << testing::PrintToString(byPolicy);
+    const std::string log = serverLog();
+    EXPECT_NE(log.find("/s/ok~polmirror/mirror/21/jdk/"), std::string::npos);
+    EXPECT_EQ(log.find("/s/ok~polmirror/upstream/"), std::string::npos) << "the mirror delivered";
+
+    clear();
+    ASSERT_EQ(testsupport::writeValue(policy, L"Mirror", StoredValue{REG_SZ, L"http://example.com/Adoptium"}),
+              ERROR_SUCCESS);
+    const ToolRun byOption = runTool(L"--install 21 --user --quiet --index " + indexFor("ok~mirrorwins") +
+                                     L" --mirror " + indexFor("ok~mirrorwins") + L"/mirror");
+    EXPECT_TRUE(byOption.exitCode == 0u || byOption.exitCode == 6u) << testing::PrintToString(byOption);
+    EXPECT_NE(serverLog().find("/s/ok~mirrorwins/mirror/21/jdk/"), std::string::npos);
+}
+
 struct FailedInstall {
     const char* token;
     DWORD exitCode;
