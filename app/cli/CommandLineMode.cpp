@@ -2,6 +2,7 @@
 
 #include "ConfigureCommand.h"
 #include "HelpCommand.h"
+#include "InstallCommand.h"
 #include "ListCommand.h"
 #include "ShowCommand.h"
 #include "UndoCommand.h"
@@ -13,6 +14,8 @@ int runCommandLine(const CommandLineOptions& options)
         return runConfigure(options);
     case CommandMode::configureFound:
         return runConfigureFound(options);
+    case CommandMode::install:
+        return runInstall(options);
     case CommandMode::list:
         return runList(options);
     case CommandMode::undo:

@@ -13,7 +13,9 @@
 
 class CommandOutput {
 public:
-    explicit CommandOutput(bool quiet);
+    // `standardHandle` STD_ERROR_HANDLE: lines for the error stream, which
+    // go nowhere rather than into a message box when there is none.
+    explicit CommandOutput(bool quiet, DWORD standardHandle = STD_OUTPUT_HANDLE);
     CommandOutput(const CommandOutput&) = delete;
     CommandOutput& operator=(const CommandOutput&) = delete;
 

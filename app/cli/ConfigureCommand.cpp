@@ -303,6 +303,11 @@ void writeJsonFoundJdk(JsonWriter& json, const ConfiguredFoundJdk& configured, c
 
 }  // namespace
 
+std::unique_ptr<ConfigureConversation> commandLineConversation(ConfiguredFolder& result, bool force)
+{
+    return std::make_unique<CommandLineConversation>(result, force);
+}
+
 ConfiguredFolder configureFolder(const std::wstring& folder, const CommandLineOptions& options)
 {
     ConfiguredFolder result;
