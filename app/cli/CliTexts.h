@@ -30,6 +30,10 @@ inline constexpr wchar_t lineNotWritten[] = L"{name}：未写入。";
 
 inline constexpr wchar_t lineFolderRefused[] = L"没有写入任何环境变量。如确实要配置该路径，请加上 --force。";
 
+inline constexpr wchar_t lineUsingHomeAbove[] = L"改为配置上一级的JDK文件夹：{home}";
+
+inline constexpr wchar_t lineJreWritten[] = L"仍按该文件夹写入；要编译 Java 程序，请安装 JDK 后重新配置。";
+
 inline constexpr wchar_t lineUnknownArgument[] = L"无法识别的参数或缺少参数值：{argument}";
 
 inline constexpr wchar_t lineShowScopeMachine[] = L"系统";

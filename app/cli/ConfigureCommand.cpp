@@ -20,9 +20,21 @@ public:
 
     void useFolder(const std::wstring&) override {}
 
+    // A bin folder or a java.exe can never work: the home above it is taken,
+    // and the report says so.
     ProposalAnswer answerProposedHome(const std::wstring& folder, const JdkFolderCheck& check) override
     {
-        return acceptFailedFolderCheck(folder, check) ? ProposalAnswer::keepFolder : ProposalAnswer::writeNothing;
+        result_.notices.push_back(describeJdkFolder(folder, check));
+        result_.notices.push_back(filledIn(strings::lineUsingHomeAbove, L"{home}", check.proposedHome));
+        return ProposalAnswer::useProposedHome;
+    }
+
+    // A JRE runs programs: it is written, with a warning that it compiles none.
+    bool acceptJre(const std::wstring& folder) override
+    {
+        result_.notices.push_back(describeJdkFolder(folder, {JdkFolderState::jreHome, {}}));
+        result_.notices.push_back(strings::lineJreWritten);
+        return true;
     }
 
     bool acceptFailedFolderCheck(const std::wstring& folder, const JdkFolderCheck& check) override
@@ -126,6 +138,7 @@ ConfiguredFoundJdk configureFoundJdk(const CommandLineOptions& options)
 
 void writeText(CommandOutput& output, const ConfiguredFolder& configured)
 {
+    for (const std::wstring& notice : configured.notices) output.writeLine(notice);
     if (configured.refusal) output.writeLine(*configured.refusal);
     if (const auto& refused = configured.folderRefusal) {
         output.writeLine(describeJdkFolder(refused->folder, refused->check));

@@ -18,20 +18,19 @@ bool refusedByMachineScope(const ConfigurationOutcome& outcome)
 }
 
 // The folder to write, or nothing when the conversation chose to write nothing.
+// The home above a bin folder is checked in turn: it may be a JRE's.
 std::optional<std::wstring> checkedFolder(const std::wstring& folder, ConfigureConversation& conversation)
 {
     const JdkFolderCheck check = checkJdkFolder(folder);
     switch (check.state) {
     case JdkFolderState::jdkHome:
         return folder;
+    case JdkFolderState::jreHome:
+        if (conversation.acceptJre(folder)) return folder;
+        return std::nullopt;
     case JdkFolderState::insideJdkHome:
-        switch (conversation.answerProposedHome(folder, check)) {
-        case ProposalAnswer::useProposedHome:
-            return check.proposedHome;
-        case ProposalAnswer::keepFolder:
-            return folder;
-        case ProposalAnswer::writeNothing:
-            return std::nullopt;
+        if (conversation.answerProposedHome(folder, check) == ProposalAnswer::useProposedHome) {
+            return checkedFolder(check.proposedHome, conversation);
         }
         return std::nullopt;
     case JdkFolderState::missing:
@@ -137,11 +136,12 @@ int configureCheckedFolder(const ConfigurationRequest& request, ConfigureConvers
 
 int runConfiguration(const ConfigurationRequest& request, ConfigureConversation& conversation)
 {
-    if (const FolderInputProblem problem = checkFolderInput(request.folder); problem != FolderInputProblem::none) {
+    const std::wstring pasted = pastedFolderInput(request.folder);
+    if (const FolderInputProblem problem = checkFolderInput(pasted); problem != FolderInputProblem::none) {
         conversation.refuse(describeInputProblem(problem));
         return exitcode::usageOrInput;
     }
-    const std::wstring absolute = absoluteFolderInput(request.folder);
+    const std::wstring absolute = withoutTrailingBackslash(absoluteFolderInput(pasted));
     if (absolute != request.folder) conversation.useFolder(absolute);
     const std::optional<std::wstring> folder = checkedFolder(absolute, conversation);
     if (!folder) return exitcode::folderCheckFailed;

@@ -27,7 +27,9 @@ struct ElevatedRun {
     DWORD exitCode = 0;
 };
 
-enum class ProposalAnswer { useProposedHome, keepFolder, writeNothing };
+// A bin folder or a java.exe is never written as it is: no PATH made of it
+// can work.
+enum class ProposalAnswer { useProposedHome, writeNothing };
 
 enum class ElevationAnswer {
     // This front end never offers another way: the flow tells the outcome as it is.
@@ -60,6 +62,8 @@ public:
     virtual ProposalAnswer answerProposedHome(const std::wstring& folder, const JdkFolderCheck& check) = 0;
     // `folder` holds no bin\java.exe: true to write it all the same.
     virtual bool acceptFailedFolderCheck(const std::wstring& folder, const JdkFolderCheck& check) = 0;
+    // `folder` is a JRE home (no javac.exe): true to write it all the same.
+    virtual bool acceptJre(const std::wstring& folder) = 0;
     // The machine scope refused a write. A front end that offers to try
     // again as administrator shows the outcome with its question.
     virtual ElevationAnswer offerElevation(const ConfigurationOutcome& outcome) = 0;

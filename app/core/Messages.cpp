@@ -107,6 +107,8 @@ std::wstring describeJdkFolder(const std::wstring& folder, const JdkFolderCheck&
         return filledIn(strings::jdkFolderIsFile, L"{folder}", folder);
     case JdkFolderState::noJavaExe:
         return filledIn(strings::jdkFolderWithoutJava, L"{folder}", folder);
+    case JdkFolderState::jreHome:
+        return filledIn(strings::jdkFolderIsJre, L"{folder}", folder);
     case JdkFolderState::jdkHome:
         break;
     }

@@ -86,11 +86,14 @@ inline constexpr wchar_t causeNotAsPlanned[] = L"写入 {name} 后读回的值�
 
 inline constexpr wchar_t jdkFolderMissing[] = L"文件夹“{folder}”不存在。";
 
-inline constexpr wchar_t jdkFolderIsFile[] = L"“{folder}”是一个文件，不是JDK的安装目录。";
+inline constexpr wchar_t jdkFolderIsFile[] = L"“{folder}”是一个文件，不是JDK的文件夹。";
 
-inline constexpr wchar_t jdkFolderWithoutJava[] = L"文件夹“{folder}”中没有 bin\\java.exe，它不是JDK的安装目录。";
+inline constexpr wchar_t jdkFolderWithoutJava[] = L"文件夹“{folder}”中没有 bin\\java.exe，它不是JDK的文件夹。";
 
-inline constexpr wchar_t jdkFolderInsideHome[] = L"“{folder}”是JDK的 bin 文件夹或其中的 java 程序，JDK的安装目录是“{home}”。";
+inline constexpr wchar_t jdkFolderInsideHome[] = L"“{folder}”是JDK的 bin 文件夹或其中的 java 程序，JDK的文件夹是它上一级的“{home}”。";
+
+inline constexpr wchar_t jdkFolderIsJre[] =
+    L"“{folder}”是 JRE，不是 JDK：其中没有 javac.exe，能运行 Java 程序，却不能编译。学习和开发 Java 需要 JDK。";
 
 inline constexpr wchar_t variablesWrittenButConsoleDiffers[] = L"环境变量已写入，但";
 

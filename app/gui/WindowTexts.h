@@ -21,10 +21,8 @@ inline constexpr wchar_t windowFailedText[] = L"加载主窗口失败。";
 
 inline constexpr wchar_t browseTitle[] = L"请选择目录：";
 
-inline constexpr wchar_t jdkProposeHome[] =
-    L"“{folder}”不是JDK的安装目录，而是JDK的 bin 文件夹或其中的 java 程序。\n\n"
-    L"要改为配置JDK的安装目录“{home}”吗？\n\n"
-    L"是：改用该目录；否：仍按输入的路径配置；取消：不写入任何环境变量。";
+inline constexpr wchar_t jdkHomeAboveChoice[] =
+    L"\n\n确定：配置上一级的这个JDK文件夹；取消：返回，不写入任何环境变量。";
 
 inline constexpr wchar_t chooserTitle[] = L"选择JDK";
 
@@ -47,7 +45,9 @@ inline constexpr wchar_t noJdkFound[] =
     L"再点击“一键配置java环境”；或点击“打开文件夹”选择JDK的安装目录"
     L"（例如 C:\\Program Files\\Java\\jdk-17）。没有写入任何环境变量。";
 
-inline constexpr wchar_t jdkWarningChoice[] = L"\n\n确定：仍按输入的路径配置；取消：不写入任何环境变量。";
+inline constexpr wchar_t jdkWarningChoice[] = L"\n\n确定：仍然配置这个路径；取消：返回，不写入任何环境变量。";
+
+inline constexpr wchar_t jdkClosestHomes[] = L"\n\n本机找到的 JDK 中与它最接近的：";
 
 inline constexpr wchar_t refusalInstruction[] = L"没有权限修改系统环境变量";
 inline constexpr wchar_t refusalAsAdministrator[] = L"以管理员身份重试\n修改系统环境变量，对这台电脑的所有用户生效。";

@@ -69,14 +69,19 @@ const RunCase runCases[] = {
      L"JDK目录的路径中含有分号（;）或引号", false},
     {"a folder with a reference", L"--java-home \"C:\\%USERNAME%\\jdk\" --force", nullptr, false, 1,
      L"JDK目录的路径中含有成对的百分号", false},
-    {"the JDK's bin folder", L"--java-home \"{jdk}\\bin\"", nullptr, false, 5,
-     L"“{jdk}\\bin”是JDK的 bin 文件夹或其中的 java 程序，JDK的安装目录是“{jdk}”。\n"
-     L"没有写入任何环境变量。如确实要配置该路径，请加上 --force。",
-     false},
+    // A bin folder or a java.exe can never work: the home above it is written, and said so.
+    {"the JDK's bin folder", L"--java-home \"{jdk}\\bin\"", nullptr, false, 0,
+     L"“{jdk}\\bin”是JDK的 bin 文件夹或其中的 java 程序，JDK的文件夹是它上一级的“{jdk}”。\n"
+     L"改为配置上一级的JDK文件夹：{jdk}\n" + writtenLines(L"{jdk}") + javaHomeWins,
+     true},
+    {"the JDK's java.exe", L"--java-home \"{jdk}\\bin\\java.exe\"", nullptr, false, 0,
+     L"“{jdk}\\bin\\java.exe”是JDK的 bin 文件夹或其中的 java 程序，JDK的文件夹是它上一级的“{jdk}”。\n"
+     L"改为配置上一级的JDK文件夹：{jdk}\n" + writtenLines(L"{jdk}"),
+     true},
     {"a missing folder", L"--java-home \"{root}\\nothing\"", nullptr, false, 5, L"文件夹“{root}\\nothing”不存在。\n",
      false},
     {"a folder without bin\\java.exe", L"--java-home \"{root}\"", nullptr, false, 5,
-     L"文件夹“{root}”中没有 bin\\java.exe，它不是JDK的安装目录。\n", false},
+     L"文件夹“{root}”中没有 bin\\java.exe，它不是JDK的文件夹。\n", false},
     // A new console finds no java.exe: everything written, exit 6.
     {"a missing folder, forced", L"--java-home \"{root}\\nothing\" --force", nullptr, false, 6,
      writtenLines(L"{root}\\nothing") + L"新打开的命令行窗口找不到 java.exe：PATH 中没有一个文件夹含有它。", true},
@@ -88,8 +93,8 @@ const RunCase runCases[] = {
     {"shell object unavailable", L"--java-home \"{jdk}\"", standin::unavailable, false, 3, L"系统环境变量：\nJAVA_HOME：未写入。无法创建",
      false},
     // The folder check comes before the shell object is needed.
-    {"folder check before the shell object", L"--java-home \"{jdk}\\bin\"", standin::unavailable, false, 5,
-     L"“{jdk}\\bin”是JDK的 bin 文件夹", false},
+    {"folder check before the shell object", L"--java-home \"{root}\\nothing\"", standin::unavailable, false, 5,
+     L"文件夹“{root}\\nothing”不存在。", false},
     {"machine PATH missing: written in part", L"--java-home \"{jdk}\"", nullptr, true, 4,
      L"系统环境变量：\nJAVA_HOME：（未设置） -> {jdk}\nJRE_HOME：（未设置） -> %JAVA_HOME%\nPATH：未写入。系统变量 PATH 为空或不存在。",
      true},
@@ -143,6 +148,37 @@ TEST_F(CommandLineRun, WritesWhatTheButtonWrites)
     ASSERT_EQ(again.exitCode, 0u);
     EXPECT_EQ(e2e::linesOf(again.output).at(3), L"PATH：已是要写入的值，未修改。");
     EXPECT_EQ(machine(L"PATH"), (StoredValue{REG_EXPAND_SZ, windowsPath + javaSuffix}));
+}
+
+// Every way of giving a JDK home that people use ends with the clean home
+// written: the home above a bin folder or a java.exe, without the quotes and
+// blanks "copy as path" adds, and the trailing backslash of a quoted bin.
+TEST_F(CommandLineRun, WritesTheCleanHomeHoweverItIsGiven)
+{
+    for (const wchar_t* given : {L"\"{jdk}\\bin\"", L"\"{jdk}\\bin\\java.exe\"", L"\" \\\"{jdk}\\\" \"",
+                                 L"\"\\\"{jdk}\\bin\\\\\"\""}) {
+        const e2e::CliResult result = e2e::runRedirected(L"--java-home " + placed(given));
+        EXPECT_EQ(result.exitCode, 0u) << result.rawBytes;
+        EXPECT_EQ(machine(L"JAVA_HOME"), (StoredValue{REG_SZ, jdk.home()})) << result.rawBytes;
+        ASSERT_EQ(testsupport::deleteValue(systemEnvironment, L"JAVA_HOME"), ERROR_SUCCESS);
+    }
+}
+
+// A JRE runs programs but compiles none: the command line writes it, and says so.
+TEST_F(CommandLineRun, WritesAJreAndSaysItIsNoJdk)
+{
+    const testsupport::TempFolder root{L"zovrel jre"};
+    ASSERT_TRUE(root.writeFile(L"jre-21\\bin\\java.exe"));
+    const std::wstring jre = root.path() + L"\\jre-21";
+
+    const e2e::CliResult result = e2e::runRedirected(L"--java-home \"" + jre + L"\"");
+
+    EXPECT_EQ(result.exitCode, 0u) << result.rawBytes;
+    EXPECT_EQ(machine(L"JAVA_HOME"), (StoredValue{REG_SZ, jre}));
+    const std::vector<std::wstring> lines = e2e::linesOf(result.output);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], L"“" + jre + L"”是 JRE，不是 JDK：其中没有 javac.exe，能运行 Java 程序，却不能编译。学习和开发 Java 需要 JDK。");
+    EXPECT_EQ(lines[1], L"仍按该文件夹写入；要编译 Java 程序，请安装 JDK 后重新配置。");
 }
 
 // --- Taking a configuration back ---------------------------------------------
@@ -234,13 +270,13 @@ TEST_F(CommandLineRun, RefusesAPathThatWouldPassTheLimitAndWritesNothing)
     EXPECT_FALSE(machine(L"JAVA_HOME").has_value());
 }
 
-TEST_F(CommandLineRun, FolderWithBlanksChineseAndATrailingBackslashArrivesWhole)
+// The trailing backslash arrives, and is dropped before the write.
+TEST_F(CommandLineRun, FolderWithBlanksChineseAndATrailingBackslashIsWrittenClean)
 {
     // CommandLineToArgvW rules: the backslash before the closing quote is doubled.
-    const std::wstring typed = jdk.home() + L"\\";
     const e2e::CliResult result = e2e::runRedirected(L"--java-home \"" + jdk.home() + L"\\\\\"");
     ASSERT_EQ(result.exitCode, 0u) << result.rawBytes;
-    EXPECT_EQ(machine(L"JAVA_HOME"), (StoredValue{REG_SZ, typed}));
+    EXPECT_EQ(machine(L"JAVA_HOME"), (StoredValue{REG_SZ, jdk.home()}));
 }
 
 TEST_F(CommandLineRun, RedirectedOutputIsUtf8WithCrLfAndNoByteOrderMark)

@@ -125,6 +125,11 @@ public:
         asked.push_back("failedFolderCheck");
         return acceptFailedCheck;
     }
+    bool acceptJre(const std::wstring&) override
+    {
+        asked.push_back("jre");
+        return acceptFailedCheck;
+    }
     ElevationAnswer offerElevation(const ConfigurationOutcome&) override
     {
         asked.push_back("elevation");
@@ -223,6 +228,62 @@ TEST_F(ConfigureRoad, ARefusalAnsweredThisUserWritesTheUserScope)
     EXPECT_EQ(testsupport::readValue(testsupport::userEnvironment, L"JAVA_HOME"),
               (testsupport::StoredValue{REG_SZ, jdk.home()}));
     EXPECT_FALSE(testsupport::readValue(testsupport::systemEnvironment, L"JAVA_HOME").has_value());
+}
+
+// Each way into a JDK's home as people give it ends with that home written,
+// clean: pasted with quotes and blanks, with a trailing backslash, or as the
+// bin folder or java.exe inside it (the home above is then the only offer).
+struct PastedCase {
+    const char* label;
+    const wchar_t* typed;  // "{jdk}" stands for the home
+    std::vector<std::string> asked;
+};
+
+std::ostream& operator<<(std::ostream& out, const PastedCase& c)
+{
+    return out << c.label;
+}
+
+const PastedCase pastedCases[] = {
+    {"as Explorer copies it", L" \"{jdk}\" ", {"useFolder", "report"}},
+    {"with a trailing backslash", L"{jdk}\\", {"useFolder", "report"}},
+    {"quoted with a trailing backslash", L"\"{jdk}\\\"", {"useFolder", "report"}},
+    {"its bin folder", L"{jdk}\\bin", {"proposedHome", "report"}},
+    {"its java.exe, quoted", L"\"{jdk}\\bin\\java.exe\"", {"useFolder", "proposedHome", "report"}},
+};
+
+class PastedFolderRoad : public ConfigureRoad, public testing::WithParamInterface<PastedCase> {};
+
+TEST_P(PastedFolderRoad, WritesTheJdkHomeClean)
+{
+    std::wstring typed = GetParam().typed;
+    typed.replace(typed.find(L"{jdk}"), 5, jdk.home());
+
+    EXPECT_EQ(run(typed), exitcode::allWritten);
+    EXPECT_EQ(conversation.asked, GetParam().asked);
+    EXPECT_EQ(testsupport::readValue(testsupport::systemEnvironment, L"JAVA_HOME"),
+              (testsupport::StoredValue{REG_SZ, jdk.home()}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PastedFolderRoad, testing::ValuesIn(pastedCases));
+
+// A JRE is asked about; declining writes nothing, accepting writes it.
+TEST_F(ConfigureRoad, AJreIsWrittenOnlyWhenAccepted)
+{
+    const testsupport::TempFolder root{L"zovrel jre"};
+    ASSERT_TRUE(root.writeFile(L"jre-21\\bin\\java.exe"));
+    const std::wstring jre = root.path() + L"\\jre-21";
+
+    EXPECT_EQ(run(jre), exitcode::folderCheckFailed);
+    EXPECT_EQ(conversation.asked, std::vector<std::string>{"jre"});
+    EXPECT_FALSE(testsupport::readValue(testsupport::systemEnvironment, L"JAVA_HOME").has_value());
+
+    conversation.asked.clear();
+    conversation.acceptFailedCheck = true;
+    EXPECT_EQ(run(jre + L"\\bin"), exitcode::allWritten);
+    EXPECT_EQ(conversation.asked, (std::vector<std::string>{"proposedHome", "jre", "report"}));
+    EXPECT_EQ(testsupport::readValue(testsupport::systemEnvironment, L"JAVA_HOME"),
+              (testsupport::StoredValue{REG_SZ, jre}));
 }
 
 }  // namespace
