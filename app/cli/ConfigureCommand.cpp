@@ -44,7 +44,10 @@ public:
         return false;
     }
 
-    ElevationAnswer offerElevation(const ConfigurationOutcome&) override { return ElevationAnswer::notOffered; }
+    ElevationAnswer offerElevation(const ConfigurationOutcome&, const RefusalOffer&) override
+    {
+        return ElevationAnswer::notOffered;
+    }
 
     ElevatedRun runElevated(const std::wstring&) override { return ElevatedRun(); }
 

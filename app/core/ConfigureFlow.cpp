@@ -5,6 +5,7 @@
 #include "Elevation.h"
 #include "ExitCodes.h"
 #include "Messages.h"
+#include "UserScopeForecast.h"
 
 #include <algorithm>
 
@@ -69,7 +70,10 @@ int configureCheckedFolder(const ConfigurationRequest& request, ConfigureConvers
 std::optional<int> goOnAfterRefusal(const ConfigurationRequest& request, const ConfigurationOutcome& outcome,
                                     ConfigureConversation& conversation)
 {
-    switch (conversation.offerElevation(outcome)) {
+    RefusalOffer offer;
+    offer.thisUser = !request.javaFirst;
+    if (offer.thisUser) offer.machineJava = machineJavaAheadOfUser(readEnvironmentSources());
+    switch (conversation.offerElevation(outcome, offer)) {
     case ElevationAnswer::administrator:
         return runElevatedConfiguration(request, conversation);
     case ElevationAnswer::thisUser: {

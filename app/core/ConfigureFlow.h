@@ -42,6 +42,16 @@ enum class ElevationAnswer {
     thisUser,
 };
 
+// What the ways on from a refused machine scope can offer, known before any
+// of them is taken.
+struct RefusalOffer {
+    // False for the step that puts Java first: a user PATH can never come first.
+    bool thisUser = true;
+    // The machine PATH's java program that would still run after "this user
+    // only"; nothing when none would.
+    std::optional<std::wstring> machineJava;
+};
+
 enum class JavaFirstAnswer {
     notOffered,
     // Asked with the outcome, and declined: nothing more to tell.
@@ -66,7 +76,7 @@ public:
     virtual bool acceptJre(const std::wstring& folder) = 0;
     // The machine scope refused a write. A front end that offers to try
     // again as administrator shows the outcome with its question.
-    virtual ElevationAnswer offerElevation(const ConfigurationOutcome& outcome) = 0;
+    virtual ElevationAnswer offerElevation(const ConfigurationOutcome& outcome, const RefusalOffer& offer) = 0;
     // Starts this executable as administrator with `arguments` and waits for it.
     virtual ElevatedRun runElevated(const std::wstring& arguments) = 0;
     // Every variable written, but an earlier machine PATH entry holds another

@@ -135,7 +135,9 @@ std::wstring winnerSentence(const ConsoleJavaVerdict& verdict)
     return strings::consoleFindsNoJava;
 }
 
-std::wstring notes(const ConsoleJavaVerdict& verdict)
+}  // namespace
+
+std::wstring describeConsoleNotes(const ConsoleJavaVerdict& verdict)
 {
     std::wstring text;
     if (!verdict.userJavaHome.empty()) {
@@ -147,17 +149,15 @@ std::wstring notes(const ConsoleJavaVerdict& verdict)
     return text;
 }
 
-}  // namespace
-
 std::wstring describeConsoleVerdict(const ConsoleJavaVerdict& verdict)
 {
-    return winnerSentence(verdict) + notes(verdict);
+    return winnerSentence(verdict) + describeConsoleNotes(verdict);
 }
 
 std::wstring describeWrittenWithVerdict(const ConsoleJavaVerdict& verdict)
 {
     if (verdict.javaHomeWins()) {
-        const std::wstring extra = notes(verdict);
+        const std::wstring extra = describeConsoleNotes(verdict);
         return extra.empty() ? std::wstring(strings::configureSucceeded) : strings::configureSucceeded + extra;
     }
     return std::wstring(strings::variablesWrittenButConsoleDiffers) + describeConsoleVerdict(verdict);

@@ -47,6 +47,10 @@ std::wstring describeJdkFolder(const std::wstring& folder, const JdkFolderCheck&
 // network entries were not looked into.
 std::wstring describeConsoleVerdict(const ConsoleJavaVerdict& verdict);
 
+// The verdict's notes alone: a user JAVA_HOME of its own, network folders
+// not looked into.
+std::wstring describeConsoleNotes(const ConsoleJavaVerdict& verdict);
+
 // The result text after every variable was written: exactly the success text
 // when JAVA_HOME's java.exe wins and nothing else needs saying, otherwise
 // that the variables were written and the verdict.

@@ -29,9 +29,9 @@ int showMessage(const std::wstring& text, UINT style)
 // The three ways on from a refused machine scope. Without task dialogs (an
 // old common-controls library) the question is the one about administrator
 // rights alone.
-ElevationAnswer askHowToGoOn(const ConfigurationOutcome& refused)
+ElevationAnswer askHowToGoOn(const ConfigurationOutcome& refused, const RefusalOffer& offer)
 {
-    switch (askRefusalWay(describeOutcome(refused, RefusalAdvice::onButtons))) {
+    switch (askRefusalWay(describeOutcome(refused, RefusalAdvice::onButtons), offer)) {
     case RefusalWay::administrator:
         return ElevationAnswer::administrator;
     case RefusalWay::thisUser:
@@ -42,7 +42,7 @@ ElevationAnswer askHowToGoOn(const ConfigurationOutcome& refused)
         break;
     }
     const std::wstring question = describeOutcome(refused, RefusalAdvice::onButtons) + strings::elevationQuestion;
-    const bool yes = showMessage(question, MB_YESNO | MB_ICONERROR) == IDYES;
+    const bool yes = showMessage(question, MB_YESNO | MB_ICONWARNING) == IDYES;
     return yes ? ElevationAnswer::administrator : ElevationAnswer::declined;
 }
 
@@ -82,14 +82,18 @@ public:
         return showMessage(warning, MB_OKCANCEL | MB_DEFBUTTON2 | MB_ICONWARNING) == IDOK;
     }
 
-    ElevationAnswer offerElevation(const ConfigurationOutcome& outcome) override
+    ElevationAnswer offerElevation(const ConfigurationOutcome& outcome, const RefusalOffer& offer) override
     {
-        return askHowToGoOn(outcome);
+        return askHowToGoOn(outcome, offer);
     }
 
+    // What was found, then the question; the manual way comes after, as the alternative.
     JavaFirstAnswer offerJavaFirst(const ConfigurationOutcome&, const ConsoleJavaVerdict& verdict) override
     {
-        const std::wstring question = describeWrittenWithVerdict(verdict) + strings::javaFirstQuestion;
+        const std::wstring question = strings::variablesWrittenButConsoleDiffers +
+                                      filledIn(strings::javaFirstFound, L"{file}", verdict.file) +
+                                      describeConsoleNotes(verdict) + strings::javaFirstQuestion +
+                                      strings::javaFirstManually;
         const bool yes = showMessage(question, MB_YESNO | MB_ICONWARNING) == IDYES;
         return yes ? JavaFirstAnswer::accepted : JavaFirstAnswer::declined;
     }

@@ -49,12 +49,17 @@ inline constexpr wchar_t jdkWarningChoice[] = L"\n\n确定：仍然配置这个�
 
 inline constexpr wchar_t jdkClosestHomes[] = L"\n\n本机找到的 JDK 中与它最接近的：";
 
-inline constexpr wchar_t refusalInstruction[] = L"没有权限修改系统环境变量";
+inline constexpr wchar_t refusalInstruction[] = L"修改系统环境变量需要管理员权限，请选择怎样继续";
 inline constexpr wchar_t refusalAsAdministrator[] = L"以管理员身份重试\n修改系统环境变量，对这台电脑的所有用户生效。";
-inline constexpr wchar_t refusalThisUser[] =
-    L"只为当前用户配置\n不需要管理员权限；系统变量 PATH 中已有的 Java 仍然优先。";
+inline constexpr wchar_t refusalThisUser[] = L"只为当前用户配置\n不需要管理员权限，只对当前用户生效。";
+inline constexpr wchar_t refusalThisUserMachineJava[] =
+    L"只为当前用户配置\n不需要管理员权限；但系统变量 PATH 排在用户变量之前，新打开的命令行窗口仍会运行 {file}。";
 inline constexpr wchar_t refusalNothing[] = L"不配置\n不写入任何环境变量。";
 inline constexpr wchar_t writtenForThisUser[] = L"已写入当前用户的环境变量。\n\n";
+inline constexpr wchar_t javaFirstFound[] =
+    L"新打开的命令行窗口会运行 {file}：系统变量 PATH 中的这个文件夹排在 %JAVA_HOME%\\bin 之前。";
+inline constexpr wchar_t javaFirstManually[] =
+    L"\n\n选择“否”则保持现状，也可以以后自己在系统变量 PATH 中删除这个文件夹或把它移到后面。";
 inline constexpr wchar_t javaFirstQuestion[] =
     L"\n\n要把 %JAVA_HOME%\\bin 和 %JRE_HOME%\\bin 移到这个文件夹之前吗？PATH 中的其他条目保持原样，一个也不删除。";
 
@@ -63,7 +68,11 @@ inline constexpr wchar_t elevationQuestion[] = L"\n\n要以管理员身份再试
 inline constexpr wchar_t elevationNotStarted[] =
     L"没有以管理员身份运行（已取消或无法启动，错误代码 {code}）。环境变量没有改变。";
 
-inline constexpr wchar_t elevatedStillRefused[] = L"以管理员身份运行后，系统仍然拒绝写入环境变量。";
+inline constexpr wchar_t elevatedStillRefused[] =
+    L"以管理员身份运行后，系统仍然拒绝写入系统环境变量，没有写入任何环境变量。"
+    L"常见的原因是安全软件拦截了修改，或组策略禁止修改系统环境变量。\n\n"
+    L"请在安全软件中允许本工具后再试，或请电脑的管理员检查组策略；"
+    L"也可以再点一次“一键配置java环境”，选择“只为当前用户配置”。";
 
 inline constexpr wchar_t elevatedPartlyWritten[] =
     L"以管理员身份运行后，只写入了部分环境变量。请以管理员身份运行命令 zovrel-javaenv.exe --show 查看当前的设置。";

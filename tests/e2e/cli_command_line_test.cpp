@@ -308,7 +308,7 @@ TEST_F(CommandLineRun, WithoutAConsoleOneMessageBoxTellsTheSame)
 
 TEST_F(CommandLineRun, FolderCheckRefusalWithoutAConsoleIsABoxToo)
 {
-    const e2e::BoxedResult result = e2e::runWithoutConsole(placed(L"--java-home \"{jdk}\\bin\""));
+    const e2e::BoxedResult result = e2e::runWithoutConsole(placed(L"--java-home \"{root}\\nothing\""));
     ASSERT_TRUE(result.sawBox);
     EXPECT_NE(result.text.find(L"没有写入任何环境变量"), std::wstring::npos) << result.text.c_str();
     EXPECT_EQ(result.exitCode, 5u);

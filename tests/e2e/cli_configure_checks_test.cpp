@@ -128,14 +128,6 @@ const FolderCase folderCases[] = {
     {"JRE's bin folder, then Cancel on the JRE", L"{jre}\\bin", nullptr, IDOK, IDOK, nullptr, L"{jre}"},
 };
 
-// The button a dialog's Enter presses.
-int defaultButtonOf(HWND dialog)
-{
-    DWORD_PTR answer = 0;
-    SendMessageTimeoutW(dialog, DM_GETDEFID, 0, 0, SMTO_NORMAL, e2e::defaultWaitMs, &answer);
-    return HIWORD(answer) == DC_HASDEFID ? LOWORD(answer) : 0;
-}
-
 class FolderCheck : public ButtonConfigure, public testing::WithParamInterface<FolderCase> {
 protected:
     void SetUp() override
@@ -160,7 +152,9 @@ TEST_P(FolderCheck, AsksOrWarnsBeforeWriting)
 
     HWND box = app.waitForMessageBox();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(defaultButtonOf(box), c.defaultButton);
+    // Enter presses the focused button of a message box.
+    EXPECT_TRUE(e2e::waitUntil([&] { return app.focusedControlId() == c.defaultButton; }))
+        << "focused: " << app.focusedControlId();
     const std::optional<e2e::MessageBoxContent> first = answerBox(c.answer);
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->caption, L"信息：");
@@ -237,9 +231,11 @@ protected:
 
     const testsupport::TempFolder shim{L"zovrel javapath"};
     const std::wstring oldPath = shim.path() + L";" + windowsPath;
+    // What was found, the question, and only then the manual way.
     const std::wstring question = L"环境变量已写入，但新打开的命令行窗口会运行 " + shim.path() +
-                                  L"\\java.exe：PATH 中的这个文件夹排在 %JAVA_HOME%\\bin 之前，请把它从系统变量 PATH 中删除或移到后面。"
-                                  L"\n\n要把 %JAVA_HOME%\\bin 和 %JRE_HOME%\\bin 移到这个文件夹之前吗？PATH 中的其他条目保持原样，一个也不删除。";
+                                  L"\\java.exe：系统变量 PATH 中的这个文件夹排在 %JAVA_HOME%\\bin 之前。"
+                                  L"\n\n要把 %JAVA_HOME%\\bin 和 %JRE_HOME%\\bin 移到这个文件夹之前吗？PATH 中的其他条目保持原样，一个也不删除。"
+                                  L"\n\n选择“否”则保持现状，也可以以后自己在系统变量 PATH 中删除这个文件夹或把它移到后面。";
 };
 
 TEST_F(JavaFirstQuestion, NoLeavesTheEntriesAtTheEnd)
@@ -363,12 +359,34 @@ TEST_F(Elevation, RefusalOffersThreeWays)
     EXPECT_EQ(administrator.rfind(L"以管理员身份重试", 0), 0u) << testsupport::brief(administrator);
     std::wstring shown;
     EnumChildWindows(dialog, appendText, reinterpret_cast<LPARAM>(&shown));
-    EXPECT_NE(shown.find(L"需要管理员权限"), std::wstring::npos) << testsupport::brief(shown);
+    EXPECT_NE(shown.find(L"修改系统环境变量需要管理员权限，请选择怎样继续"), std::wstring::npos)
+        << "one instruction, matching the buttons: " << testsupport::brief(shown);
     EXPECT_EQ(shown.find(L"请关闭本工具"), std::wstring::npos)
         << "the text repeats the advice its own administrator button carries: " << testsupport::brief(shown);
     EXPECT_EQ(thisUser.rfind(L"只为当前用户配置", 0), 0u) << testsupport::brief(thisUser);
+    EXPECT_NE(thisUser.find(L"只对当前用户生效"), std::wstring::npos)
+        << "no machine java would win, so none is named: " << testsupport::brief(thisUser);
     EXPECT_EQ(nothing.rfind(L"不配置", 0), 0u) << testsupport::brief(nothing);
     EXPECT_FALSE(IsWindowEnabled(window)) << "the dialog is modal like the other boxes";
+    e2e::pressDialogButton(dialog, writeNothing);
+}
+
+// With a java on the machine PATH, the link says before anything is written
+// that a new console would still run it.
+TEST_F(Elevation, ThisUserNamesTheMachineJavaThatWouldStillRun)
+{
+    const testsupport::TempFolder shim{L"zovrel javapath"};
+    ASSERT_TRUE(shim.writeFile(L"java.exe"));
+    ASSERT_EQ(writeValue(systemEnvironment, L"PATH", StoredValue{REG_EXPAND_SZ, shim.path() + L";" + windowsPath}),
+              ERROR_SUCCESS);
+    const testsupport::StandInSwitch refusal(standin::refuseSystemWrites);
+    HWND dialog = refusalDialog(jdk.home());
+    ASSERT_NE(dialog, nullptr);
+
+    const std::wstring thisUser = e2e::windowText(GetDlgItem(dialog, forThisUser));
+    EXPECT_NE(thisUser.find(L"新打开的命令行窗口仍会运行 " + shim.path() + L"\\java.exe"), std::wstring::npos)
+        << testsupport::brief(thisUser);
+    EXPECT_FALSE(testsupport::readValue(userEnvironment, L"JAVA_HOME").has_value()) << "named before writing";
     e2e::pressDialogButton(dialog, writeNothing);
 }
 
@@ -425,7 +443,13 @@ TEST_F(Elevation, AdministratorStillRefusedSaysSoFromTheExitCode)
     ASSERT_EQ(tool.childCommandLines().size(), 1u);
     EXPECT_EQ(tool.childExitCode(0), 2u);
     ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(result->text, L"以管理员身份运行后，系统仍然拒绝写入环境变量。");
+    // The likely causes, what was written (nothing) and what to do next.
+    EXPECT_EQ(result->text,
+              L"以管理员身份运行后，系统仍然拒绝写入系统环境变量，没有写入任何环境变量。"
+              L"常见的原因是安全软件拦截了修改，或组策略禁止修改系统环境变量。\n\n"
+              L"请在安全软件中允许本工具后再试，或请电脑的管理员检查组策略；"
+              L"也可以再点一次“一键配置java环境”，选择“只为当前用户配置”。");
+    EXPECT_TRUE(result->hasIcon);
     EXPECT_TRUE(machineUnchanged());
 }
 

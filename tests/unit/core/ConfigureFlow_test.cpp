@@ -112,6 +112,7 @@ public:
 
     std::vector<std::string> asked;
     std::optional<EnvironmentScope> reportedScope;
+    std::optional<RefusalOffer> offered;
 
     void refuse(const std::wstring&) override { asked.push_back("refuse"); }
     void useFolder(const std::wstring&) override { asked.push_back("useFolder"); }
@@ -130,9 +131,10 @@ public:
         asked.push_back("jre");
         return acceptFailedCheck;
     }
-    ElevationAnswer offerElevation(const ConfigurationOutcome&) override
+    ElevationAnswer offerElevation(const ConfigurationOutcome&, const RefusalOffer& offer) override
     {
         asked.push_back("elevation");
+        offered = offer;
         return elevation;
     }
     ElevatedRun runElevated(const std::wstring&) override
@@ -284,6 +286,38 @@ TEST_F(ConfigureRoad, AJreIsWrittenOnlyWhenAccepted)
     EXPECT_EQ(conversation.asked, (std::vector<std::string>{"proposedHome", "jre", "report"}));
     EXPECT_EQ(testsupport::readValue(testsupport::systemEnvironment, L"JAVA_HOME"),
               (testsupport::StoredValue{REG_SZ, jre}));
+}
+
+// "This user only" is offered with what it would leave running: a java on
+// the machine PATH runs ahead of every user entry, and is named before any
+// write. The step that puts Java first never offers it.
+TEST_F(ConfigureRoad, ARefusalOffersThisUserWithTheMachineJavaThatWouldStillRun)
+{
+    const testsupport::TempFolder shim{L"zovrel javapath"};
+    ASSERT_TRUE(shim.writeFile(L"java.exe"));
+    testsupport::writeValue(testsupport::systemEnvironment, L"PATH",
+                            {REG_EXPAND_SZ, shim.path() + L";%SystemRoot%\\system32"});
+    const testsupport::StandInSwitch refusal(standin::refuseSystemWrites);
+
+    EXPECT_EQ(run(jdk.home()), exitcode::nothingWritten);
+    ASSERT_TRUE(conversation.offered.has_value());
+    EXPECT_TRUE(conversation.offered->thisUser);
+    EXPECT_EQ(conversation.offered->machineJava, shim.path() + L"\\java.exe");
+
+    ConfigurationRequest javaFirst;
+    javaFirst.folder = jdk.home();
+    javaFirst.javaFirst = true;
+    EXPECT_EQ(runConfiguration(javaFirst, conversation), exitcode::nothingWritten);
+    EXPECT_FALSE(conversation.offered->thisUser);
+}
+
+TEST_F(ConfigureRoad, ARefusalWithNoMachineJavaNamesNone)
+{
+    const testsupport::StandInSwitch refusal(standin::refuseSystemWrites);
+    EXPECT_EQ(run(jdk.home()), exitcode::nothingWritten);
+    ASSERT_TRUE(conversation.offered.has_value());
+    EXPECT_TRUE(conversation.offered->thisUser);
+    EXPECT_FALSE(conversation.offered->machineJava.has_value());
 }
 
 }  // namespace
