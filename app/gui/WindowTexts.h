@@ -26,10 +26,21 @@ inline constexpr wchar_t jdkHomeAboveChoice[] =
 
 inline constexpr wchar_t chooserTitle[] = L"选择JDK";
 
-inline constexpr wchar_t chooserInstruction[] = L"请选择要配置的JDK：";
+inline constexpr wchar_t chooserInstruction[] = L"在本机找到了以下 JDK 和 JRE，最新的在前。请选择要配置的JDK：";
 
-inline constexpr wchar_t chooserContent[] =
-    L"在本机找到了以下 JDK 和 JRE，最新的在前。确定：配置所选的目录；取消：不写入任何环境变量。";
+inline constexpr wchar_t chooserOk[] = L"确定";
+inline constexpr wchar_t chooserCancel[] = L"取消";
+inline constexpr wchar_t chooserColumnVersion[] = L"版本";
+inline constexpr wchar_t chooserColumnVendor[] = L"供应商";
+inline constexpr wchar_t chooserColumnArch[] = L"架构";
+inline constexpr wchar_t chooserColumnKind[] = L"类型";
+inline constexpr wchar_t chooserColumnFolder[] = L"文件夹";
+inline constexpr wchar_t chooserColumnMarks[] = L"说明";
+inline constexpr wchar_t chooserKindJdk[] = L"JDK";
+inline constexpr wchar_t chooserKindJre[] = L"JRE（不能编译）";
+inline constexpr wchar_t chooserMarkCurrent[] = L"当前的 JAVA_HOME";
+inline constexpr wchar_t chooserMarkPerUser[] = L"仅当前用户可用";
+inline constexpr wchar_t chooserMarkSeparator[] = L"，";
 
 inline constexpr wchar_t chooserUnknown[] = L"未知";
 

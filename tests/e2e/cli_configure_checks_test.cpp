@@ -153,8 +153,11 @@ TEST_P(FolderCheck, AsksOrWarnsBeforeWriting)
     HWND box = app.waitForMessageBox();
     ASSERT_NE(box, nullptr);
     // Enter presses the focused button of a message box.
-    EXPECT_TRUE(e2e::waitUntil([&] { return app.focusedControlId() == c.defaultButton; }))
-        << "focused: " << app.focusedControlId();
+    ASSERT_TRUE(app.bringToFront());
+    EXPECT_TRUE(e2e::waitUntil([&] {
+        HWND focused = app.focusedWindow();
+        return focused && GetParent(focused) == box && GetDlgCtrlID(focused) == c.defaultButton;
+    })) << "the focused button is not the expected default";
     const std::optional<e2e::MessageBoxContent> first = answerBox(c.answer);
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->caption, L"信息：");
