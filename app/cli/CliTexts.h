@@ -54,13 +54,16 @@ inline constexpr wchar_t lineNothingFound[] = L"没有找到已安装的 JDK 或
 inline constexpr wchar_t lineJdkChosen[] = L"选用已安装的 JDK：{folder}";
 
 inline constexpr wchar_t lineNoMatchingJdk[] =
-    L"没有找到可配置的 JDK {version}（位于用户个人文件夹中的不算）。没有写入任何环境变量。已找到：{found}";
+    L"没有找到可配置的 JDK {version}（位于用户个人文件夹中的不算）。没有写入任何环境变量。已找到：";
 
 inline constexpr wchar_t lineNewestJdk[] = L"（任意版本）";
 
 inline constexpr wchar_t lineFoundNone[] = L"无";
 
-inline constexpr wchar_t lineFoundSeparator[] = L"；";
+inline constexpr wchar_t lineFoundIndent[] = L"  ";
+
+inline constexpr wchar_t lineJavaFirstHint[] =
+    L"加上 --java-first 再配置一次，可以把 %JAVA_HOME%\\bin 和 %JRE_HOME%\\bin 移到这个文件夹之前。";
 
 inline constexpr wchar_t lineFoundPerUser[] = L"（仅当前用户）";
 
@@ -89,7 +92,10 @@ inline constexpr wchar_t usage[] =
     L"退出代码：0 全部写入，新打开的命令行窗口运行 JAVA_HOME 中的 java.exe；1 用法或输入错误；\n"
     L"  2 没有写入任何变量（需要管理员权限）；3 Windows 脚本宿主的 WScript.Shell 对象不可用；\n"
     L"  4 只写入了部分变量，或读回的值与写入的不同；5 JDK目录检查不通过（未使用 --force）；\n"
-    L"  6 全部写入，但新打开的命令行窗口会运行别的 java 或找不到 java；7 --jdk 没有找到符合的 JDK；\n"
-    L"  8 PATH 将超过 32767 个字符；9 没有可以撤销的配置；14 撤销记录不可信，没有修改任何变量。";
+    L"  6 全部写入，但新打开的命令行窗口会运行别的 java 或找不到 java（可用 --java-first 让它优先）；\n"
+    L"  7 --jdk 没有找到符合的 JDK；\n"
+    L"  8 PATH 将超过 32767 个字符；9 没有可以撤销的配置；14 撤销记录不可信，没有修改任何变量。\n"
+    L"在交互式的命令提示符中，cmd 不等待窗口程序结束，%ERRORLEVEL% 不是它的退出代码：\n"
+    L"  请用 start /wait zovrel-javaenv.exe ... 运行，再查看 %ERRORLEVEL%；批处理文件中则不需要。";
 
 }  // namespace strings

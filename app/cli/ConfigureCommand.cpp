@@ -93,6 +93,9 @@ void writeWritten(CommandOutput& output, const WrittenOutcome& written)
     output.writeLine(scopeLine(written.scope));
     for (const VariableOutcome* variable : written.outcome.variables()) output.writeLine(variableLine(*variable));
     if (written.verdict) output.writeLine(describeConsoleVerdict(*written.verdict));
+    const bool javaFirstHelps = written.verdict && written.scope == EnvironmentScope::machine &&
+                                written.verdict->winner == ConsoleJavaWinner::earlierPathEntry;
+    if (javaFirstHelps) output.writeLine(strings::lineJavaFirstHint);
     const std::wstring replans = describeReplans(written.outcome);
     if (!replans.empty()) output.writeLine(replans);
     if (written.outcome.changedSincePlan) output.writeLine(strings::causeChangedMeanwhile);
@@ -101,15 +104,16 @@ void writeWritten(CommandOutput& output, const WrittenOutcome& written)
     }
 }
 
-std::wstring foundSummary(const std::vector<JavaHome>& homes)
+// One line per home found, indented under the line that says none suits.
+void writeFound(CommandOutput& output, const std::vector<JavaHome>& homes)
 {
-    std::wstring summary;
+    if (homes.empty()) output.writeLine(std::wstring(strings::lineFoundIndent) + strings::lineFoundNone);
     for (const JavaHome& home : homes) {
-        if (!summary.empty()) summary += strings::lineFoundSeparator;
-        summary += orDash(home.release.version) + L' ' + kindName(home.kind) + L' ' + home.folder;
-        if (home.perUser) summary += strings::lineFoundPerUser;
+        std::wstring line = strings::lineFoundIndent + orDash(home.release.version) + L' ' + kindName(home.kind) +
+                            L' ' + home.folder;
+        if (home.perUser) line += strings::lineFoundPerUser;
+        output.writeLine(line);
     }
-    return summary.empty() ? strings::lineFoundNone : summary;
 }
 
 }  // namespace
@@ -154,8 +158,8 @@ void writeText(CommandOutput& output, const ConfiguredFoundJdk& configured)
 {
     if (!configured.chosen) {
         const std::wstring version = configured.major ? decimalText(configured.major) : strings::lineNewestJdk;
-        output.writeLine(filledIn(filledIn(strings::lineNoMatchingJdk, L"{version}", version), L"{found}",
-                                  foundSummary(configured.found)));
+        output.writeLine(filledIn(strings::lineNoMatchingJdk, L"{version}", version));
+        writeFound(output, configured.found);
         return;
     }
     output.writeLine(filledIn(strings::lineJdkChosen, L"{folder}", *configured.chosen));

@@ -181,6 +181,16 @@ TEST_F(CommandLineRun, WritesAJreAndSaysItIsNoJdk)
     EXPECT_EQ(lines[1], L"仍按该文件夹写入；要编译 Java 程序，请安装 JDK 后重新配置。");
 }
 
+// cmd does not wait for a window program: --help says how to get the exit code.
+TEST_F(CommandLineRun, HelpSaysStartWaitGivesTheExitCode)
+{
+    const e2e::CliResult result = e2e::runRedirected(L"--help");
+    EXPECT_EQ(result.exitCode, 0u);
+    EXPECT_NE(result.output.find(L"请用 start /wait zovrel-javaenv.exe ... 运行，再查看 %ERRORLEVEL%"), std::wstring::npos)
+        << result.rawBytes;
+    EXPECT_NE(result.output.find(L"（可用 --java-first 让它优先）"), std::wstring::npos) << result.rawBytes;
+}
+
 // --- Taking a configuration back ---------------------------------------------
 
 // An old JAVA_HOME with its own type, an absent JRE_HOME and a PATH with
@@ -368,9 +378,14 @@ TEST_F(CommandLineRun, NamesAnEarlierMachinePathEntryThatWins)
 
     const e2e::CliResult result = e2e::runRedirected(placed(L"--java-home \"{jdk}\""));
     ASSERT_EQ(result.exitCode, 6u) << "written, but another java runs";
-    EXPECT_EQ(e2e::linesOf(result.output).back(),
+    const std::vector<std::wstring> lines = e2e::linesOf(result.output);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2],
               L"新打开的命令行窗口会运行 " + shim.path() +
                   L"\\java.exe：PATH 中的这个文件夹排在 %JAVA_HOME%\\bin 之前，请把它从系统变量 PATH 中删除或移到后面。");
+    // Exit 6 names the option that puts Java first.
+    EXPECT_EQ(lines.back(),
+              L"加上 --java-first 再配置一次，可以把 %JAVA_HOME%\\bin 和 %JRE_HOME%\\bin 移到这个文件夹之前。");
 }
 
 // The machine PATH's %JAVA_HOME%\bin takes the machine value, so the machine
