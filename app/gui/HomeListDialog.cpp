@@ -118,21 +118,38 @@ std::vector<std::wstring> cellsOf(const JavaHome& home)
     const std::wstring arch =
         home.release.arch == JavaArch::unknown ? strings::chooserUnknown : archName(home.release.arch);
     return {orUnknown(home.release.version), orUnknown(home.release.vendor), arch,
-            home.kind == JavaKind::jdk ? strings::chooserKindJdk : strings::chooserKindJre, home.folder,
-            marksOf(home)};
+            home.kind == JavaKind::jdk ? strings::chooserKindJdk : strings::chooserKindJre, marksOf(home),
+            home.folder};
 }
+
+// In the order of cellsOf().
+const wchar_t* const columnTitles[] = {strings::chooserColumnVersion, strings::chooserColumnVendor,
+                                       strings::chooserColumnArch,    strings::chooserColumnKind,
+                                       strings::chooserColumnMarks,   strings::chooserColumnFolder};
+constexpr int columnCount = static_cast<int>(ARRAYSIZE(columnTitles));
 
 void addColumns(HWND list)
 {
-    const wchar_t* const titles[] = {strings::chooserColumnVersion, strings::chooserColumnVendor,
-                                     strings::chooserColumnArch,    strings::chooserColumnKind,
-                                     strings::chooserColumnFolder,  strings::chooserColumnMarks};
-    for (int column = 0; column < static_cast<int>(ARRAYSIZE(titles)); ++column) {
+    for (int column = 0; column < columnCount; ++column) {
         LVCOLUMNW header{};
         header.mask = LVCF_TEXT | LVCF_SUBITEM;
-        header.pszText = const_cast<wchar_t*>(titles[column]);
+        header.pszText = const_cast<wchar_t*>(columnTitles[column]);
         header.iSubItem = column;
         SendMessageW(list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&header));
+    }
+}
+
+// As wide as its widest cell and never narrower than its title; the folder
+// comes last, so a long one runs past the edge, where the list scrolls.
+void fitColumns(HWND list)
+{
+    constexpr int titlePadding = 24;
+    for (int column = 0; column < columnCount; ++column) {
+        SendMessageW(list, LVM_SETCOLUMNWIDTH, column, LVSCW_AUTOSIZE);
+        const LRESULT cells = SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0);
+        const LRESULT title =
+            SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(columnTitles[column])) + titlePadding;
+        SendMessageW(list, LVM_SETCOLUMNWIDTH, column, cells > title ? cells : title);
     }
 }
 
@@ -165,9 +182,7 @@ void fillList(HWND list, const ChooserState& state)
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     addColumns(list);
     for (size_t row = 0; row < state.homes->size(); ++row) addRow(list, static_cast<int>(row), (*state.homes)[row]);
-    for (int column = 0; column < 6; ++column) {
-        SendMessageW(list, LVM_SETCOLUMNWIDTH, column, LVSCW_AUTOSIZE_USEHEADER);
-    }
+    fitColumns(list);
     if (state.preselected) select(list, *state.preselected);
 }
 

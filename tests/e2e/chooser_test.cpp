@@ -51,6 +51,8 @@ std::wstring cellOf(HWND list, int row, int column)
 }
 
 constexpr int columns = 6;
+constexpr int marksColumn = 4;
+constexpr int folderColumn = 5;
 
 class Chooser : public e2e::InstalledJdks {
 protected:
@@ -109,10 +111,10 @@ TEST_F(Chooser, EmptyBoxOpensItWithTheFoundHomesNewestFirstAndTheFirstMachineJdk
 
     ASSERT_NE(chooser, nullptr) << "no chooser after the click";
     EXPECT_EQ(rows(chooser), (std::vector<std::wstring>{
-                                 L"22\tOracle Corporation\tx86\tJDK\t" + jdk22() + L"\t仅当前用户可用",
-                                 L"21.0.2\tEclipse Adoptium\tx86\tJRE（不能编译）\t" + jre21() + L"\t",
-                                 L"17.0.10\tOracle Corporation\tx86\tJDK\t" + jdk17() + L"\t",
-                                 L"1.8.0_392\tOracle Corporation\tx86\tJDK\t" + jdk8() + L"\t",
+                                 L"22\tOracle Corporation\tx86\tJDK\t仅当前用户可用\t" + jdk22(),
+                                 L"21.0.2\tEclipse Adoptium\tx86\tJRE（不能编译）\t\t" + jre21(),
+                                 L"17.0.10\tOracle Corporation\tx86\tJDK\t\t" + jdk17(),
+                                 L"1.8.0_392\tOracle Corporation\tx86\tJDK\t\t" + jdk8(),
                              }));
     EXPECT_EQ(selectedRow(chooser), 2) << "the first JDK outside the user profile is preselected";
     EXPECT_FALSE(IsWindowEnabled(app.window())) << "the chooser is modal";
@@ -149,10 +151,12 @@ TEST_P(ChooserWithCurrent, MarksTheCurrentHome)
     HWND chooser = openChooser();
 
     ASSERT_NE(chooser, nullptr);
-    const std::vector<std::wstring> texts = rows(chooser);
-    for (const std::wstring& row : texts) {
-        const bool marked = row.rfind(GetParam().marked, 0) == 0;
-        EXPECT_EQ(row.substr(row.rfind(L'\t') + 1) == L"当前的 JAVA_HOME", marked) << row.c_str();
+    HWND list = GetDlgItem(chooser, listId);
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    ASSERT_EQ(count, 4);
+    for (int row = 0; row < count; ++row) {
+        const bool marked = cellOf(list, row, 0) == GetParam().marked;
+        EXPECT_EQ(cellOf(list, row, marksColumn) == L"当前的 JAVA_HOME", marked) << row;
     }
     EXPECT_EQ(selectedRow(chooser), GetParam().selected);
     closeWith(chooser, IDCANCEL);
@@ -239,7 +243,7 @@ TEST_F(Chooser, ThirtyHomesFitTheScreenAndTheLastIsChosenByKeyboard)
     EXPECT_TRUE(insideScreen(GetDlgItem(chooser, IDCANCEL)));
     EXPECT_TRUE(GetWindowLongW(GetDlgItem(chooser, listId), GWL_STYLE) & WS_VSCROLL) << "the list scrolls";
     EXPECT_EQ(selectedRow(chooser), 0);
-    const std::wstring last = cellOf(GetDlgItem(chooser, listId), 29, 4);
+    const std::wstring last = cellOf(GetDlgItem(chooser, listId), 29, folderColumn);
     EXPECT_EQ(last, many.path() + L"\\jdk-17.0.1") << "newest first";
 
     ASSERT_TRUE(app.bringToFront());
