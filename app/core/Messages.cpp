@@ -165,15 +165,36 @@ std::wstring describeWrittenWithVerdict(const ConsoleJavaVerdict& verdict)
 
 namespace {
 
-std::wstring nameList(const ConfigurationOutcome& outcome, bool written)
+enum class Listed { written, notWritten, upToDate };
+
+Listed listedAs(const VariableOutcome& variable)
+{
+    switch (variable.state) {
+    case VariableState::written:
+        return Listed::written;
+    case VariableState::upToDate:
+        return Listed::upToDate;
+    case VariableState::notWritten:
+    case VariableState::notAttempted:
+        break;
+    }
+    return Listed::notWritten;
+}
+
+// The names listed as `listed`, or empty.
+std::wstring nameList(const ConfigurationOutcome& outcome, Listed listed)
 {
     std::wstring list;
     for (const VariableOutcome* variable : outcome.variables()) {
-        if ((variable->state == VariableState::written) != written) continue;
-        if (variable->state == VariableState::upToDate) continue;
+        if (listedAs(*variable) != listed) continue;
         if (!list.empty()) list += strings::variableListSeparator;
         list += variable->name;
     }
+    return list;
+}
+
+std::wstring orNone(const std::wstring& list)
+{
     return list.empty() ? strings::variablesNone : list;
 }
 
@@ -197,9 +218,11 @@ std::wstring describeOutcome(const ConfigurationOutcome& outcome, RefusalAdvice 
 
     std::wstring text = strings::configureIncomplete;
     text += L"\n\n";
-    text += strings::variablesWritten + nameList(outcome, true) + L"\n";
-    text += strings::variablesNotWritten + nameList(outcome, false) + L"\n";
-    if (outcome.path.state == VariableState::upToDate) text += std::wstring(strings::pathUpToDate) + L"\n";
+    text += strings::variablesWritten + orNone(nameList(outcome, Listed::written)) + L"\n";
+    text += strings::variablesNotWritten + orNone(nameList(outcome, Listed::notWritten)) + L"\n";
+    // Every variable is accounted for: one that already held its value is right.
+    const std::wstring upToDate = nameList(outcome, Listed::upToDate);
+    if (!upToDate.empty()) text += strings::variablesUpToDate + upToDate + L"\n";
     for (const std::wstring& cause : distinctCauses(outcome, advice)) text += L"\n" + cause;
     if (FAILED(outcome.recordError)) {
         text += L"\n" + filledIn(strings::causeRecordNotCurrent, L"{code}", describeError(outcome.recordError));

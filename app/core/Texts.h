@@ -13,15 +13,15 @@ inline constexpr wchar_t notSet[] = L"（未设置）";
 inline constexpr wchar_t configureSucceeded[] = L"配置Java环境成功！";
 
 inline constexpr wchar_t folderBlank[] =
-    L"请先选择JDK的安装目录（点击“打开文件夹”，或直接输入，例如 C:\\Program Files\\Java\\jdk1.8.0_202），"
+    L"请先选择JDK的文件夹（点击“打开文件夹”，或直接输入，例如 C:\\Program Files\\Java\\jdk1.8.0_202），"
     L"再点击“一键配置java环境”。";
 
 inline constexpr wchar_t folderHasSeparator[] =
-    L"JDK目录的路径中含有分号（;）或引号（\"）：分号会把 PATH 中的条目分成两段，引号会被命令行吞掉，"
-    L"新打开的命令行窗口将找不到 Java。请去掉它们，或把 JDK 放到路径中不含这些字符的目录。没有写入任何环境变量。";
+    L"JDK文件夹的路径中含有分号（;）或引号（\"）：分号会把 PATH 中的条目分成两段，引号会被命令行吞掉，"
+    L"新打开的命令行窗口将找不到 Java。请去掉它们，或把 JDK 放到路径中不含这些字符的文件夹。没有写入任何环境变量。";
 inline constexpr wchar_t folderHasReference[] =
-    L"JDK目录的路径中含有成对的百分号（%...%），Windows 会把它当作变量引用展开成别的路径。"
-    L"请把 JDK 放到路径中不含百分号的目录。没有写入任何环境变量。";
+    L"JDK文件夹的路径中含有成对的百分号（%...%），Windows 会把它当作变量引用展开成别的路径。"
+    L"请把 JDK 放到路径中不含百分号的文件夹。没有写入任何环境变量。";
 inline constexpr wchar_t pathTooLong[] =
     L"配置后系统变量 PATH（或新打开的命令行窗口中展开后的 PATH）将有 {length} 个字符，"
     L"超过了一个环境变量最多能容纳的 32767 个字符。请先删除 PATH 中不再需要的条目。没有写入任何环境变量。";
@@ -36,7 +36,7 @@ inline constexpr wchar_t variablesNone[] = L"无";
 
 inline constexpr wchar_t variableListSeparator[] = L"、";
 
-inline constexpr wchar_t pathUpToDate[] = L"PATH 已包含 %JAVA_HOME%\\bin 和 %JRE_HOME%\\bin，无需修改。";
+inline constexpr wchar_t variablesUpToDate[] = L"已是正确的值，无需修改：";
 
 inline constexpr wchar_t causeAccessDenied[] =
     L"系统拒绝修改系统环境变量：需要管理员权限。请关闭本工具，右键点击它并选择“以管理员身份运行”，再配置一次。";

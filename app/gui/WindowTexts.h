@@ -31,7 +31,7 @@ inline constexpr wchar_t chooserInstruction[] = L"在本机找到了以下 JDK �
 inline constexpr wchar_t chooserOk[] = L"确定";
 inline constexpr wchar_t chooserCancel[] = L"取消";
 inline constexpr wchar_t chooserColumnVersion[] = L"版本";
-inline constexpr wchar_t chooserColumnVendor[] = L"供应商";
+inline constexpr wchar_t chooserColumnVendor[] = L"厂商";
 inline constexpr wchar_t chooserColumnArch[] = L"架构";
 inline constexpr wchar_t chooserColumnKind[] = L"类型";
 inline constexpr wchar_t chooserColumnFolder[] = L"文件夹";
@@ -53,7 +53,7 @@ inline constexpr wchar_t chooserOneHome[] =
 inline constexpr wchar_t noJdkFound[] =
     L"没有在本机找到已安装的JDK。\n\n"
     L"请先安装JDK（例如 Eclipse Temurin、Oracle JDK 或 Microsoft Build of OpenJDK），"
-    L"再点击“一键配置java环境”；或点击“打开文件夹”选择JDK的安装目录"
+    L"再点击“一键配置java环境”；或点击“打开文件夹”选择JDK的文件夹"
     L"（例如 C:\\Program Files\\Java\\jdk-17）。没有写入任何环境变量。";
 
 inline constexpr wchar_t jdkWarningChoice[] = L"\n\n确定：仍然配置这个路径；取消：返回，不写入任何环境变量。";

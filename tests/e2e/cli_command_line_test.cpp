@@ -62,13 +62,13 @@ const RunCase runCases[] = {
     {"unknown option", L"--bogus", nullptr, false, 1, L"无法识别的参数或缺少参数值：--bogus\n" + usageFirstLine, false},
     {"missing folder value", L"--java-home", nullptr, false, 1, L"无法识别的参数或缺少参数值：--java-home\n", false},
     {"force without a folder", L"--force", nullptr, false, 1, L"无法识别的参数或缺少参数值：--force\n", false},
-    {"empty folder", L"--java-home \"\"", nullptr, false, 1, L"请先选择JDK的安装目录", false},
-    {"blank folder", L"--java-home \"   \"", nullptr, false, 1, L"请先选择JDK的安装目录", false},
-    {"a folder with a semicolon", L"--java-home \"C:\\a;b\"", nullptr, false, 1, L"JDK目录的路径中含有分号", false},
+    {"empty folder", L"--java-home \"\"", nullptr, false, 1, L"请先选择JDK的文件夹", false},
+    {"blank folder", L"--java-home \"   \"", nullptr, false, 1, L"请先选择JDK的文件夹", false},
+    {"a folder with a semicolon", L"--java-home \"C:\\a;b\"", nullptr, false, 1, L"JDK文件夹的路径中含有分号", false},
     {"a folder with a quote (cmd's trailing-backslash trap)", L"--java-home \"C:\\jdk\\\" --force", nullptr, false, 1,
-     L"JDK目录的路径中含有分号（;）或引号", false},
+     L"JDK文件夹的路径中含有分号（;）或引号", false},
     {"a folder with a reference", L"--java-home \"C:\\%USERNAME%\\jdk\" --force", nullptr, false, 1,
-     L"JDK目录的路径中含有成对的百分号", false},
+     L"JDK文件夹的路径中含有成对的百分号", false},
     // A bin folder or a java.exe can never work: the home above it is written, and said so.
     {"the JDK's bin folder", L"--java-home \"{jdk}\\bin\"", nullptr, false, 0,
      L"“{jdk}\\bin”是JDK的 bin 文件夹或其中的 java 程序，JDK的文件夹是它上一级的“{jdk}”。\n"
@@ -98,13 +98,15 @@ const RunCase runCases[] = {
     {"machine PATH missing: written in part", L"--java-home \"{jdk}\"", nullptr, true, 4,
      L"系统环境变量：\nJAVA_HOME：（未设置） -> {jdk}\nJRE_HOME：（未设置） -> %JAVA_HOME%\nPATH：未写入。系统变量 PATH 为空或不存在。",
      true},
-    {"show", L"--show", nullptr, false, 0, L"系统 JAVA_HOME = （未设置）\n系统 JRE_HOME = （未设置）\n系统 PATH：\n"
-     L"  %SystemRoot%\\system32\n  %SystemRoot%\n用户 JAVA_HOME = （未设置）", false},
+    // In the configuration's lines; an absent user PATH is （未设置）.
+    {"show", L"--show", nullptr, false, 0, L"系统环境变量：\nJAVA_HOME：（未设置）\nJRE_HOME：（未设置）\nPATH：\n"
+     L"  %SystemRoot%\\system32\n  %SystemRoot%\n当前用户的环境变量：\nJAVA_HOME：（未设置）\nJRE_HOME：（未设置）\n"
+     L"PATH：（未设置）\n", false},
     // The values first; the cause follows them (see cli_show_test.cpp).
-    {"show without the shell object", L"--show", standin::unavailable, false, 3, L"系统 JAVA_HOME = （未设置）\n", false},
+    {"show without the shell object", L"--show", standin::unavailable, false, 3, L"系统环境变量：\nJAVA_HOME：（未设置）\n", false},
     // --show reads the registry, not the shell object's listing, which Wine's
     // own object cannot give.
-    {"show with a failing listing", L"--show", standin::failNewEnum, false, 0, L"系统 JAVA_HOME = （未设置）", false},
+    {"show with a failing listing", L"--show", standin::failNewEnum, false, 0, L"系统环境变量：\nJAVA_HOME：（未设置）", false},
 };
 
 class CommandLineForms : public CommandLineRun, public testing::WithParamInterface<RunCase> {};
@@ -339,7 +341,7 @@ std::ostream& operator<<(std::ostream& out, const QuietCase& c)
 
 const QuietCase quietCases[] = {
     {"configured", L"--java-home \"{jdk}\" --quiet", 0},
-    {"folder check refused", L"--quiet --java-home \"{jdk}\\bin\"", 5},
+    {"folder check refused", L"--quiet --java-home \"{root}\\nothing\"", 5},
     {"blank folder", L"--java-home \" \" --quiet", 1},
 };
 
@@ -410,9 +412,9 @@ TEST_F(CommandLineRun, ShowListsBothScopesAndTheWinner)
     const e2e::CliResult result = e2e::runRedirected(L"--show");
     ASSERT_EQ(result.exitCode, 0u);
     const std::wstring expected = placed(
-        L"系统 JAVA_HOME = {jdk}\n系统 JRE_HOME = %JAVA_HOME%\n系统 PATH：\n  %SystemRoot%\\system32\n"
-        L"  %SystemRoot%\n  %JAVA_HOME%\\bin\n  %JRE_HOME%\\bin\n用户 JAVA_HOME = （未设置）\n"
-        L"用户 JRE_HOME = （未设置）\n用户 PATH：\n  C:\\user tools\n" + javaHomeWins);
+        L"系统环境变量：\nJAVA_HOME：{jdk}\nJRE_HOME：%JAVA_HOME%\nPATH：\n  %SystemRoot%\\system32\n"
+        L"  %SystemRoot%\n  %JAVA_HOME%\\bin\n  %JRE_HOME%\\bin\n当前用户的环境变量：\nJAVA_HOME：（未设置）\n"
+        L"JRE_HOME：（未设置）\nPATH：\n  C:\\user tools\n" + javaHomeWins);
     EXPECT_EQ(result.output, expected);
 }
 
