@@ -208,12 +208,15 @@ void confirm(HWND dialog, ChooserState& state)
 
 INT_PTR CALLBACK chooserProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* state = reinterpret_cast<ChooserState*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    switch (message) {
-    case WM_INITDIALOG:
+    if (message == WM_INITDIALOG) {
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         initialise(dialog, *reinterpret_cast<ChooserState*>(lParam));
         return FALSE;  // the focus is set: on the list
+    }
+    // Controls may notify while they are created, before the state is there.
+    auto* state = reinterpret_cast<ChooserState*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    if (!state) return FALSE;
+    switch (message) {
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) confirm(dialog, *state);
         if (LOWORD(wParam) == IDCANCEL) EndDialog(dialog, IDCANCEL);
