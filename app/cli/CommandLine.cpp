@@ -20,10 +20,11 @@ CommandLineOptions usageError(const std::wstring& argument)
     return options;
 }
 
-// "newest" is 0; a feature version is a number from 1 to 999.
-bool readJdkVersion(const std::wstring& text, unsigned& major)
+// `zeroName` ("newest" for --jdk, "lts" for --install) is 0; a feature
+// version is a number from 1 to 999.
+bool readJdkVersion(const std::wstring& text, unsigned& major, const wchar_t* zeroName = option::newestJdk)
 {
-    if (text == option::newestJdk) {
+    if (text == zeroName) {
         major = 0;
         return true;
     }
@@ -43,17 +44,21 @@ struct SeenModes {
     bool javaHome = false;
     bool jdk = false;
     bool undo = false;
+    bool install = false;
 };
 
 // --force and --java-first belong to --java-home and --jdk, --user to those
-// and --undo, --quiet to all three; --show, --list and --help stand alone. A
+// and --undo, --quiet and --dry-run to all three, --json to those and --list
+// and --show; --install takes --user, --java-first, --quiet, --mirror and
+// --index; --help stands alone. A
 // user PATH entry cannot come before a machine one, so --user and
 // --java-first exclude each other.
 CommandLineOptions checkedCombination(CommandLineOptions options, const SeenModes& seen)
 {
-    const int modes = seen.show + seen.help + seen.list + seen.javaHome + seen.jdk + seen.undo;
+    const int modes = seen.show + seen.help + seen.list + seen.javaHome + seen.jdk + seen.undo + seen.install;
     if (modes > 1) {
-        return usageError(seen.javaHome ? option::javaHome
+        return usageError(seen.install    ? option::install
+                          : seen.javaHome ? option::javaHome
                           : seen.jdk    ? option::jdk
                           : seen.undo   ? option::undo
                           : seen.list   ? option::list
@@ -61,9 +66,13 @@ CommandLineOptions checkedCombination(CommandLineOptions options, const SeenMode
     }
     const bool configures = seen.javaHome || seen.jdk;
     if (!configures && options.force) return usageError(option::force);
-    if (!configures && options.javaFirst) return usageError(option::javaFirst);
-    if (!configures && !seen.undo && options.user) return usageError(option::user);
-    if (!configures && !seen.undo && options.quiet) return usageError(option::quiet);
+    if (!configures && !seen.install && options.javaFirst) return usageError(option::javaFirst);
+    if (!configures && !seen.install && !seen.undo && options.user) return usageError(option::user);
+    if (!configures && !seen.install && !seen.undo && options.quiet) return usageError(option::quiet);
+    if (!configures && !seen.undo && options.dryRun) return usageError(option::dryRun);
+    if (!configures && !seen.undo && !seen.list && !seen.show && options.json) return usageError(option::json);
+    if (!seen.install && !options.mirror.empty()) return usageError(option::mirror);
+    if (!seen.install && !options.index.empty()) return usageError(option::index);
     if (options.user && options.javaFirst) return usageError(option::javaFirst);
     if (seen.show) options.mode = CommandMode::show;
     if (seen.help) options.mode = CommandMode::help;
@@ -71,6 +80,7 @@ CommandLineOptions checkedCombination(CommandLineOptions options, const SeenMode
     if (seen.javaHome) options.mode = CommandMode::configure;
     if (seen.jdk) options.mode = CommandMode::configureFound;
     if (seen.undo) options.mode = CommandMode::undo;
+    if (seen.install) options.mode = CommandMode::install;
     return options;
 }
 
@@ -92,6 +102,15 @@ CommandLineOptions parseCommandLine(const std::vector<std::wstring>& arguments)
             if (seen.jdk || !valueFollows) return usageError(argument);
             if (!readJdkVersion(arguments[++index], options.jdkMajor)) return usageError(arguments[index]);
             seen.jdk = true;
+        } else if (argument == option::install) {
+            if (seen.install || !valueFollows) return usageError(argument);
+            if (!readJdkVersion(arguments[++index], options.jdkMajor, option::ltsJdk))
+                return usageError(arguments[index]);
+            seen.install = true;
+        } else if (argument == option::mirror || argument == option::index) {
+            std::wstring& value = argument == option::mirror ? options.mirror : options.index;
+            if (!value.empty() || !valueFollows || arguments[index + 1].empty()) return usageError(argument);
+            value = arguments[++index];
         } else if (argument == option::force) {
             options.force = true;
         } else if (argument == option::quiet) {
@@ -100,6 +119,10 @@ CommandLineOptions parseCommandLine(const std::vector<std::wstring>& arguments)
             options.user = true;
         } else if (argument == option::javaFirst) {
             options.javaFirst = true;
+        } else if (argument == option::dryRun) {
+            options.dryRun = true;
+        } else if (argument == option::json) {
+            options.json = true;
         } else if (argument == option::undo) {
             seen.undo = true;
         } else if (argument == option::show) {

@@ -5,8 +5,11 @@
 //
 //   zovrel-javaenv.exe --java-home <folder> [--user | --java-first] [--force] [--quiet]
 //   zovrel-javaenv.exe --jdk <major>|newest [--user | --java-first] [--force] [--quiet]
+//   zovrel-javaenv.exe --install <major>|lts [--user | --java-first] [--mirror BASE] [--index URL] [--quiet]
 //   zovrel-javaenv.exe --list
 //   zovrel-javaenv.exe --undo [--user] [--quiet]
+//   (--dry-run with --java-home, --jdk and --undo: nothing written;
+//    --json with all of them, --list and --show: one JSON document)
 //   zovrel-javaenv.exe --show
 //   zovrel-javaenv.exe --help
 
@@ -21,6 +24,8 @@ enum class CommandMode {
     configure,
     // Configure the first eligible installed JDK of a version.
     configureFound,
+    // Download a JDK, install it and configure it.
+    install,
     list,
     undo,
     show,
@@ -32,7 +37,8 @@ enum class CommandMode {
 struct CommandLineOptions {
     CommandMode mode = CommandMode::window;
     std::wstring javaHome;
-    // For configureFound: the feature version asked for, 0 for the newest.
+    // For configureFound: the feature version asked for, 0 for the newest;
+    // for install, 0 for the index's newest LTS.
     unsigned jdkMajor = 0;
     // Configure even when the folder check fails.
     bool force = false;
@@ -42,6 +48,13 @@ struct CommandLineOptions {
     bool user = false;
     // Put the Java entries before the first machine PATH entry that holds another java.
     bool javaFirst = false;
+    // Decide as the run would, write nothing, and tell what it would write.
+    bool dryRun = false;
+    // One JSON document on the standard output instead of lines.
+    bool json = false;
+    // For install: the mirror and the index given, empty when not.
+    std::wstring mirror;
+    std::wstring index;
     // For usageError: the argument that was wrong.
     std::wstring offendingArgument;
 };

@@ -2,6 +2,7 @@
 
 #include "ConfigureCommand.h"
 #include "HelpCommand.h"
+#include "InstallCommand.h"
 #include "ListCommand.h"
 #include "ShowCommand.h"
 #include "UndoCommand.h"
@@ -13,12 +14,14 @@ int runCommandLine(const CommandLineOptions& options)
         return runConfigure(options);
     case CommandMode::configureFound:
         return runConfigureFound(options);
+    case CommandMode::install:
+        return runInstall(options);
     case CommandMode::list:
-        return runList();
+        return runList(options);
     case CommandMode::undo:
         return runUndo(options);
     case CommandMode::show:
-        return runShow();
+        return runShow(options);
     case CommandMode::help:
     case CommandMode::usageError:
     case CommandMode::window:

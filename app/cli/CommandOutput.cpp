@@ -43,12 +43,12 @@ std::string toUtf8(const std::wstring& text)
     return toText(text, CP_UTF8);
 }
 
-CommandOutput::CommandOutput(bool quiet)
+CommandOutput::CommandOutput(bool quiet, DWORD standardHandle)
 {
     if (quiet) return;
     const bool attached = attachToParentConsole();
     // A redirection made by the parent arrives as the standard output handle.
-    const HANDLE standardOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE standardOutput = GetStdHandle(standardHandle);
     if (isConsole(standardOutput)) {
         destination_ = Destination::console;
         handle_ = standardOutput;
@@ -58,7 +58,7 @@ CommandOutput::CommandOutput(bool quiet)
     } else if (attached && (ownConsole_ = openConsoleOutput())) {
         destination_ = Destination::console;
         handle_ = ownConsole_.get();
-    } else {
+    } else if (standardHandle == STD_OUTPUT_HANDLE) {
         destination_ = Destination::messageBox;
     }
 }
@@ -82,6 +82,14 @@ void CommandOutput::writeLine(const std::wstring& line)
     case Destination::nowhere:
         break;
     }
+}
+
+void CommandOutput::writeDocument(const std::string& utf8)
+{
+    if (destination_ != Destination::redirected) return writeLine(toWide(utf8, CP_UTF8));
+    const std::string bytes = utf8 + "\r\n";
+    DWORD written = 0;
+    WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
 void CommandOutput::finish(UINT icon)

@@ -13,11 +13,16 @@
 
 class CommandOutput {
 public:
-    explicit CommandOutput(bool quiet);
+    // `standardHandle` STD_ERROR_HANDLE: lines for the error stream, which
+    // go nowhere rather than into a message box when there is none.
+    explicit CommandOutput(bool quiet, DWORD standardHandle = STD_OUTPUT_HANDLE);
     CommandOutput(const CommandOutput&) = delete;
     CommandOutput& operator=(const CommandOutput&) = delete;
 
     void writeLine(const std::wstring& line);
+    // A whole document in UTF-8 (--json), on a line of its own: the same
+    // bytes into a redirected file, the same text on a console.
+    void writeDocument(const std::string& utf8);
     // Shows what was collected for the message box, with `icon`; does nothing
     // for the other destinations.
     void finish(UINT icon);

@@ -4,6 +4,8 @@
 #include "CommandCommon.h"
 #include "ConfigureFlow.h"
 #include "ExitCodes.h"
+#include "JsonOutput.h"
+#include "ListCommand.h"
 #include "Messages.h"
 #include "Texts.h"
 
@@ -70,28 +72,41 @@ private:
     bool force_;
 };
 
-std::wstring variableLine(const VariableOutcome& variable)
+// The line texts of a run, or of a dry run, which tells the same in the
+// conditional.
+struct VariableTexts {
+    const wchar_t* written;
+    const wchar_t* upToDate;
+    const wchar_t* notWritten;
+};
+
+constexpr VariableTexts runTexts{strings::lineWritten, strings::lineUpToDate, strings::lineNotWritten};
+constexpr VariableTexts dryRunTexts{strings::lineWouldWrite, strings::lineAlreadyRight, strings::lineWouldNotWrite};
+
+std::wstring variableLine(const VariableOutcome& variable, const VariableTexts& texts)
 {
     const std::wstring name = variable.name;
     switch (variable.state) {
     case VariableState::written: {
         const std::wstring old = variable.before.present ? variable.before.data : strings::notSet;
-        return filledIn(filledIn(filledIn(strings::lineWritten, L"{name}", name), L"{old}", old), L"{new}",
+        return filledIn(filledIn(filledIn(texts.written, L"{name}", name), L"{old}", old), L"{new}",
                         variable.planned);
     }
     case VariableState::upToDate:
-        return filledIn(strings::lineUpToDate, L"{name}", name);
+        return filledIn(texts.upToDate, L"{name}", name);
     case VariableState::notWritten:
     case VariableState::notAttempted:
         break;
     }
-    return filledIn(strings::lineNotWritten, L"{name}", name) + describeFailureCause(variable);
+    return filledIn(texts.notWritten, L"{name}", name) + describeFailureCause(variable);
 }
 
 void writeWritten(CommandOutput& output, const WrittenOutcome& written)
 {
     output.writeLine(scopeLine(written.scope));
-    for (const VariableOutcome* variable : written.outcome.variables()) output.writeLine(variableLine(*variable));
+    for (const VariableOutcome* variable : written.outcome.variables()) {
+        output.writeLine(variableLine(*variable, runTexts));
+    }
     if (written.verdict) output.writeLine(describeConsoleVerdict(*written.verdict));
     const bool javaFirstHelps = written.verdict && written.scope == EnvironmentScope::machine &&
                                 written.verdict->winner == ConsoleJavaWinner::earlierPathEntry;
@@ -102,6 +117,18 @@ void writeWritten(CommandOutput& output, const WrittenOutcome& written)
     for (const std::wstring& entry : written.outcome.entriesLost) {
         output.writeLine(filledIn(strings::causeEntryLost, L"{entry}", entry));
     }
+}
+
+void writePreview(CommandOutput& output, const ConfigurationPreview& preview)
+{
+    output.writeLine(strings::lineDryRun);
+    output.writeLine(scopeLine(preview.scope));
+    for (const VariableOutcome* variable : preview.outcome.variables()) {
+        output.writeLine(variableLine(*variable, dryRunTexts));
+    }
+    if (!preview.verdict) return;
+    output.writeLine(strings::lineAfterChange);
+    output.writeLine(describeConsoleVerdict(*preview.verdict));
 }
 
 // One line per home found, indented under the line that says none suits.
@@ -116,7 +143,191 @@ void writeFound(CommandOutput& output, const std::vector<JavaHome>& homes)
     }
 }
 
+const char* causeName(FailureCause cause)
+{
+    switch (cause) {
+    case FailureCause::none:
+        return "none";
+    case FailureCause::accessDenied:
+        return "accessDenied";
+    case FailureCause::shellUnavailable:
+        return "shellUnavailable";
+    case FailureCause::pathUnreadable:
+        return "pathUnreadable";
+    case FailureCause::pathEmpty:
+        return "pathEmpty";
+    case FailureCause::recordUnwritable:
+        return "recordUnwritable";
+    case FailureCause::notAsPlanned:
+        return "notAsPlanned";
+    case FailureCause::unsupportedType:
+        return "unsupportedType";
+    case FailureCause::otherError:
+        break;
+    }
+    return "otherError";
+}
+
+// A refusal by the machine scope is "refused" whether it was met (a real
+// run) or foreseen (a dry run without the rights); a dry run's writes are
+// "wouldWrite".
+const char* stateName(const VariableOutcome& variable, bool dryRun)
+{
+    if (variable.cause == FailureCause::accessDenied) return "refused";
+    switch (variable.state) {
+    case VariableState::written:
+        return dryRun ? "wouldWrite" : "written";
+    case VariableState::upToDate:
+        return "upToDate";
+    case VariableState::notWritten:
+        return "notWritten";
+    case VariableState::notAttempted:
+        break;
+    }
+    return "notAttempted";
+}
+
+const char* folderStateName(JdkFolderState state)
+{
+    switch (state) {
+    case JdkFolderState::jdkHome:
+        return "jdkHome";
+    case JdkFolderState::jreHome:
+        return "jreHome";
+    case JdkFolderState::insideJdkHome:
+        return "insideJdkHome";
+    case JdkFolderState::missing:
+        return "missing";
+    case JdkFolderState::notAFolder:
+        return "notAFolder";
+    case JdkFolderState::noJavaExe:
+        break;
+    }
+    return "noJavaExe";
+}
+
+// The value the run meant to write, with the type it would be stored with;
+// null when nothing could be planned (no shell object).
+void writePlanned(JsonWriter& json, const VariableOutcome& variable)
+{
+    if (variable.cause == FailureCause::shellUnavailable) {
+        json.Null();
+        return;
+    }
+    json.StartObject();
+    writeKey(json, "value");
+    writeString(json, variable.planned);
+    writeKey(json, "type");
+    writeString(json, registryTypeName(storedTypeFor(variable.planned)));
+    json.EndObject();
+}
+
+void writeJson(JsonWriter& json, const VariableOutcome& variable, bool dryRun)
+{
+    json.StartObject();
+    writeKey(json, "name");
+    writeString(json, variable.name);
+    writeKey(json, "old");
+    writeStored(json, variable.before);
+    writeKey(json, "new");
+    writePlanned(json, variable);
+    writeKey(json, "state");
+    json.String(stateName(variable, dryRun));
+    writeKey(json, "cause");
+    json.String(causeName(variable.cause));
+    writeKey(json, "error");
+    writeError(json, variable.error);
+    json.EndObject();
+}
+
+void writeJsonVariables(JsonWriter& json, const ConfigurationOutcome& outcome, bool dryRun)
+{
+    writeKey(json, "variables");
+    json.StartArray();
+    for (const VariableOutcome* variable : outcome.variables()) writeJson(json, *variable, dryRun);
+    json.EndArray();
+}
+
+void writeJsonVerdict(JsonWriter& json, const std::optional<ConsoleJavaVerdict>& verdict)
+{
+    writeKey(json, "verdict");
+    if (verdict) {
+        writeVerdict(json, *verdict);
+    } else {
+        json.Null();
+    }
+}
+
+// "refusal": what stopped the run before anything was planned, by the exit
+// code's name; for the folder check, the folder and what it found.
+void writeJsonRefusal(JsonWriter& json, const ConfiguredFolder& configured)
+{
+    writeKey(json, "refusal");
+    if (!configured.refusal && !configured.folderRefusal) {
+        json.Null();
+        return;
+    }
+    json.StartObject();
+    writeKey(json, "reason");
+    json.String(exitCodeName(configured.exitCode));
+    if (const auto& refused = configured.folderRefusal) {
+        writeKey(json, "folder");
+        writeString(json, refused->folder);
+        writeKey(json, "folderCheck");
+        json.String(folderStateName(refused->check.state));
+    }
+    json.EndObject();
+}
+
+void writeJsonConfigured(JsonWriter& json, const ConfiguredFolder& configured, const CommandLineOptions& options)
+{
+    writeKey(json, "dryRun");
+    json.Bool(options.dryRun);
+    writeKey(json, "scope");
+    writeScope(json, scopeOf(options));
+    writeJsonRefusal(json, configured);
+    if (configured.written) {
+        writeJsonVariables(json, configured.written->outcome, false);
+        writeJsonVerdict(json, configured.written->verdict);
+    } else if (configured.preview) {
+        writeJsonVariables(json, configured.preview->outcome, true);
+        writeJsonVerdict(json, configured.preview->verdict);
+    } else {
+        // Refused before anything was planned.
+        writeKey(json, "variables");
+        json.StartArray();
+        json.EndArray();
+        writeJsonVerdict(json, std::nullopt);
+    }
+}
+
+void writeJsonFoundJdk(JsonWriter& json, const ConfiguredFoundJdk& configured, const CommandLineOptions& options)
+{
+    writeKey(json, "asked");
+    if (configured.major) {
+        writeNumber(json, configured.major);
+    } else {
+        json.String("newest");
+    }
+    writeKey(json, "found");
+    json.StartArray();
+    for (const JavaHome& home : configured.found) writeJson(json, home);
+    json.EndArray();
+    writeKey(json, "chosen");
+    if (configured.chosen) {
+        writeString(json, *configured.chosen);
+    } else {
+        json.Null();
+    }
+    writeJsonConfigured(json, configured.configured, options);
+}
+
 }  // namespace
+
+std::unique_ptr<ConfigureConversation> commandLineConversation(ConfiguredFolder& result, bool force)
+{
+    return std::make_unique<CommandLineConversation>(result, force);
+}
 
 ConfiguredFolder configureFolder(const std::wstring& folder, const CommandLineOptions& options)
 {
@@ -126,7 +337,8 @@ ConfiguredFolder configureFolder(const std::wstring& folder, const CommandLineOp
     request.folder = folder;
     request.scope = scopeOf(options);
     request.javaFirst = options.javaFirst;
-    result.exitCode = runConfiguration(request, conversation);
+    result.exitCode = options.dryRun ? previewConfiguration(request, conversation, result.preview)
+                                     : runConfiguration(request, conversation);
     return result;
 }
 
@@ -152,6 +364,7 @@ void writeText(CommandOutput& output, const ConfiguredFolder& configured)
         output.writeLine(strings::lineFolderRefused);
     }
     if (configured.written) writeWritten(output, *configured.written);
+    if (configured.preview) writePreview(output, *configured.preview);
 }
 
 void writeText(CommandOutput& output, const ConfiguredFoundJdk& configured)
@@ -175,7 +388,13 @@ int runConfigure(const CommandLineOptions& options)
 {
     CommandOutput output(options.quiet);
     const ConfiguredFolder configured = configureFolder(options.javaHome, options);
-    writeText(output, configured);
+    if (options.json) {
+        JsonDocument document("javaHome");
+        writeJsonConfigured(document.json(), configured, options);
+        document.finish(output, configured.exitCode);
+    } else {
+        writeText(output, configured);
+    }
     return finished(output, configured.exitCode);
 }
 
@@ -183,6 +402,12 @@ int runConfigureFound(const CommandLineOptions& options)
 {
     CommandOutput output(options.quiet);
     const ConfiguredFoundJdk configured = configureFoundJdk(options);
-    writeText(output, configured);
+    if (options.json) {
+        JsonDocument document("jdk");
+        writeJsonFoundJdk(document.json(), configured, options);
+        document.finish(output, exitCodeOf(configured));
+    } else {
+        writeText(output, configured);
+    }
     return finished(output, exitCodeOf(configured));
 }

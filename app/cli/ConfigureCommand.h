@@ -5,10 +5,13 @@
 #include "CommandLine.h"
 #include "CommandOutput.h"
 #include "Configuration.h"
+#include "ConfigureFlow.h"
 #include "ConsoleCheck.h"
 #include "JdkCheck.h"
 #include "JdkDiscovery.h"
+#include "PreviewConfiguration.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +38,8 @@ struct ConfiguredFolder {
     std::optional<std::wstring> refusal;
     std::optional<FolderRefusal> folderRefusal;
     std::optional<WrittenOutcome> written;
+    // --dry-run, past the checks: what the run would write, instead of `written`.
+    std::optional<ConfigurationPreview> preview;
     int exitCode = 0;
 };
 
@@ -49,6 +54,10 @@ struct ConfiguredFoundJdk {
 };
 
 ConfiguredFolder configureFolder(const std::wstring& folder, const CommandLineOptions& options);
+
+// The command line's side of a configuration: `force` answers the folder
+// check, it never elevates, and what the flow tells is kept in `result`.
+std::unique_ptr<ConfigureConversation> commandLineConversation(ConfiguredFolder& result, bool force);
 ConfiguredFoundJdk configureFoundJdk(const CommandLineOptions& options);
 
 void writeText(CommandOutput& output, const ConfiguredFolder& configured);

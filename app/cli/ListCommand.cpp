@@ -37,10 +37,49 @@ void writeText(CommandOutput& output, const ListedHomes& listed)
     for (const JavaHome& home : listed.homes) output.writeLine(listLine(home));
 }
 
+void writeJson(JsonWriter& json, const JavaHome& home)
+{
+    // What a column prints as "-" is null.
+    const auto nullOrText = [&json](const std::wstring& text) {
+        if (text == L"-") {
+            json.Null();
+        } else {
+            writeString(json, text);
+        }
+    };
+    json.StartObject();
+    writeKey(json, "version");
+    nullOrText(orDash(home.release.version));
+    writeKey(json, "vendor");
+    nullOrText(orDash(home.release.vendor));
+    writeKey(json, "arch");
+    nullOrText(home.release.arch == JavaArch::unknown ? L"-" : archName(home.release.arch));
+    writeKey(json, "kind");
+    writeString(json, kindName(home.kind));
+    writeKey(json, "perUser");
+    json.Bool(home.perUser);
+    writeKey(json, "folder");
+    writeString(json, home.folder);
+    writeKey(json, "javaHome");
+    nullOrText(javaHomeMark(home.sources));
+    json.EndObject();
+}
+
 // Finding nothing is an answer too: 0.
-int runList()
+int runList(const CommandLineOptions& options)
 {
     CommandOutput output(false);
-    writeText(output, listJavaHomes());
+    const ListedHomes listed = listJavaHomes();
+    if (!options.json) {
+        writeText(output, listed);
+        return finished(output, exitcode::allWritten);
+    }
+    JsonDocument document("list");
+    JsonWriter& json = document.json();
+    writeKey(json, "homes");
+    json.StartArray();
+    for (const JavaHome& home : listed.homes) writeJson(json, home);
+    json.EndArray();
+    document.finish(output, exitcode::allWritten);
     return finished(output, exitcode::allWritten);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // --list: every JDK and JRE found, one line each, newest first.
 
+#include "CommandLine.h"
 #include "CommandOutput.h"
 #include "JdkDiscovery.h"
+#include "JsonOutput.h"
 
 #include <vector>
 
@@ -14,4 +16,8 @@ ListedHomes listJavaHomes();
 
 void writeText(CommandOutput& output, const ListedHomes& listed);
 
-int runList();
+// --json: a home's columns as an object ("version", "vendor", "arch",
+// "kind", "perUser", "folder", "javaHome"; null for an unknown value).
+void writeJson(JsonWriter& json, const JavaHome& home);
+
+int runList(const CommandLineOptions& options);

@@ -3,6 +3,7 @@
 #include "CliTexts.h"
 #include "CommandCommon.h"
 #include "ExitCodes.h"
+#include "JsonOutput.h"
 #include "Messages.h"
 #include "PathEntries.h"
 #include "SystemAccess.h"
@@ -68,6 +69,32 @@ void writeScope(CommandOutput& output, const ShownScope& shown, EnvironmentScope
     writePathEntries(output, shown.path.data);
 }
 
+// {"JAVA_HOME": ..., "JRE_HOME": ..., "PATH": ..., "complete": ...}.
+void writeJsonScope(JsonWriter& json, const char* key, const ShownScope& shown)
+{
+    writeKey(json, key);
+    json.StartObject();
+    writeKey(json, "JAVA_HOME");
+    writeStored(json, shown.javaHome);
+    writeKey(json, "JRE_HOME");
+    writeStored(json, shown.jreHome);
+    writeKey(json, "PATH");
+    writeStored(json, shown.path);
+    writeKey(json, "complete");
+    json.Bool(shown.complete);
+    json.EndObject();
+}
+
+void writeJson(JsonWriter& json, const ShownEnvironment& shown)
+{
+    writeJsonScope(json, "machine", shown.machine);
+    writeJsonScope(json, "user", shown.user);
+    writeKey(json, "verdict");
+    writeVerdict(json, shown.verdict);
+    writeKey(json, "shellAvailable");
+    json.Bool(shown.shellAvailable);
+}
+
 }  // namespace
 
 ShownEnvironment readShownEnvironment()
@@ -97,10 +124,16 @@ int exitCodeOf(const ShownEnvironment& shown)
     return exitcode::allWritten;
 }
 
-int runShow()
+int runShow(const CommandLineOptions& options)
 {
     CommandOutput output(false);
     const ShownEnvironment shown = readShownEnvironment();
-    writeText(output, shown);
+    if (options.json) {
+        JsonDocument document("show");
+        writeJson(document.json(), shown);
+        document.finish(output, exitCodeOf(shown));
+    } else {
+        writeText(output, shown);
+    }
     return finished(output, exitCodeOf(shown));
 }

@@ -4,6 +4,7 @@
 // it is), and which java.exe a newly opened console would run. The window's
 // error texts send users here, so it must show exactly what is stored.
 
+#include "CommandLine.h"
 #include "CommandOutput.h"
 #include "ConsoleCheck.h"
 #include "StoredEnvironment.h"
@@ -33,4 +34,4 @@ void writeText(CommandOutput& output, const ShownEnvironment& shown);
 // 3 without the shell object, 4 when a scope could not be read whole, else 0.
 int exitCodeOf(const ShownEnvironment& shown);
 
-int runShow();
+int runShow(const CommandLineOptions& options);

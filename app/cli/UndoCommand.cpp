@@ -3,19 +3,23 @@
 #include "CliTexts.h"
 #include "CommandCommon.h"
 #include "ExitCodes.h"
+#include "JsonOutput.h"
 #include "Messages.h"
+#include "PreviewConfiguration.h"
 #include "Texts.h"
 
 #include <algorithm>
 
 namespace {
 
-std::wstring undoLine(const UndoneVariable& variable)
+std::wstring undoLine(const UndoneVariable& variable, bool dryRun)
 {
     switch (variable.result) {
-    case UndoResult::restored:
-        return filledIn(filledIn(strings::lineRestored, L"{name}", variable.name), L"{value}",
+    case UndoResult::restored: {
+        const wchar_t* line = dryRun ? strings::lineWouldRestore : strings::lineRestored;
+        return filledIn(filledIn(line, L"{name}", variable.name), L"{value}",
                         variable.restored.present ? variable.restored.data : std::wstring(strings::notSet));
+    }
     case UndoResult::unchanged:
         return filledIn(strings::lineUnchanged, L"{name}", variable.name);
     case UndoResult::changedSince:
@@ -31,11 +35,98 @@ bool refused(const UndoneVariable& variable)
     return variable.error == E_ACCESSDENIED;
 }
 
+bool restores(const UndoneVariable& variable)
+{
+    return variable.result == UndoResult::restored;
+}
+
+// Without the rights to write the scope, each restore would be refused, as
+// the real undo would meet it.
+UndoOutcome foreseenUndo(EnvironmentScope scope)
+{
+    UndoOutcome outcome = previewUndo(liveSystem(), scope);
+    if (mayWriteEnvironment(scope)) return outcome;
+    for (UndoneVariable& variable : outcome.variables) {
+        if (!restores(variable)) continue;
+        variable.result = UndoResult::failed;
+        variable.error = E_ACCESSDENIED;
+    }
+    return outcome;
+}
+
+const char* resultName(UndoResult result, bool dryRun)
+{
+    switch (result) {
+    case UndoResult::restored:
+        return dryRun ? "wouldRestore" : "restored";
+    case UndoResult::unchanged:
+        return "unchanged";
+    case UndoResult::changedSince:
+        return "changedSince";
+    case UndoResult::failed:
+        break;
+    }
+    return "failed";
+}
+
+const char* problemName(RecordProblem problem)
+{
+    switch (problem) {
+    case RecordProblem::none:
+        return "none";
+    case RecordProblem::otherVariable:
+        return "otherVariable";
+    case RecordProblem::notAString:
+        return "notAString";
+    case RecordProblem::tooLong:
+        return "tooLong";
+    case RecordProblem::nothingWritten:
+        return "nothingWritten";
+    case RecordProblem::otherScope:
+        break;
+    }
+    return "otherScope";
+}
+
+void writeJson(JsonWriter& json, const UndoneVariable& variable, bool dryRun)
+{
+    json.StartObject();
+    writeKey(json, "name");
+    writeString(json, variable.name);
+    writeKey(json, "result");
+    json.String(resultName(variable.result, dryRun));
+    writeKey(json, "value");
+    writeStored(json, variable.restored);
+    writeKey(json, "error");
+    writeError(json, variable.error);
+    json.EndObject();
+}
+
+void writeJson(JsonWriter& json, const UndoneConfiguration& undone)
+{
+    const UndoOutcome& outcome = undone.outcome;
+    writeKey(json, "dryRun");
+    json.Bool(undone.dryRun);
+    writeKey(json, "scope");
+    writeScope(json, undone.scope);
+    writeKey(json, "recordFound");
+    json.Bool(outcome.recordFound);
+    writeKey(json, "recordProblem");
+    json.String(problemName(outcome.recordCheck.problem));
+    writeKey(json, "recordError");
+    writeError(json, outcome.recordError);
+    writeKey(json, "variables");
+    json.StartArray();
+    for (const UndoneVariable& variable : outcome.variables) writeJson(json, variable, undone.dryRun);
+    json.EndArray();
+}
+
 }  // namespace
 
 UndoneConfiguration undoConfiguration(const CommandLineOptions& options)
 {
     const EnvironmentScope scope = scopeOf(options);
+    if (options.dryRun) return {scope, foreseenUndo(scope), true};
     return {scope, undoLastConfiguration(liveSystem(), scope)};
 }
 
@@ -52,8 +143,9 @@ void writeText(CommandOutput& output, const UndoneConfiguration& undone)
         output.writeLine(describeRecordProblem(outcome.recordCheck));
         return;
     }
+    if (undone.dryRun) output.writeLine(strings::lineDryRun);
     output.writeLine(scopeLine(undone.scope));
-    for (const UndoneVariable& variable : outcome.variables) output.writeLine(undoLine(variable));
+    for (const UndoneVariable& variable : outcome.variables) output.writeLine(undoLine(variable, undone.dryRun));
     if (FAILED(outcome.recordError)) {
         output.writeLine(filledIn(strings::lineRecordNotRemoved, L"{code}", describeError(outcome.recordError)));
     }
@@ -73,16 +165,29 @@ int undoExitCode(const UndoOutcome& outcome)
     if (std::all_of(variables.begin(), variables.end(), back) && SUCCEEDED(outcome.recordError)) {
         return exitcode::allWritten;
     }
-    const bool noneRestored = std::none_of(variables.begin(), variables.end(),
-                                           [](const UndoneVariable& v) { return v.result == UndoResult::restored; });
+    const bool noneRestored = std::none_of(variables.begin(), variables.end(), restores);
     if (noneRestored && std::any_of(variables.begin(), variables.end(), refused)) return exitcode::nothingWritten;
     return exitcode::partlyWritten;
+}
+
+int undoPreviewExitCode(const UndoOutcome& outcome)
+{
+    const auto& variables = outcome.variables;
+    if (std::any_of(variables.begin(), variables.end(), restores)) return exitcode::wouldWrite;
+    return undoExitCode(outcome);
 }
 
 int runUndo(const CommandLineOptions& options)
 {
     CommandOutput output(options.quiet);
     const UndoneConfiguration undone = undoConfiguration(options);
-    writeText(output, undone);
-    return finished(output, undoExitCode(undone.outcome));
+    const int exitCode = undone.dryRun ? undoPreviewExitCode(undone.outcome) : undoExitCode(undone.outcome);
+    if (options.json) {
+        JsonDocument document("undo");
+        writeJson(document.json(), undone);
+        document.finish(output, exitCode);
+    } else {
+        writeText(output, undone);
+    }
+    return finished(output, exitCode);
 }

@@ -10,6 +10,8 @@
 struct UndoneConfiguration {
     EnvironmentScope scope = EnvironmentScope::machine;
     UndoOutcome outcome;
+    // --dry-run: `outcome` is what undo would do; nothing was written.
+    bool dryRun = false;
 };
 
 UndoneConfiguration undoConfiguration(const CommandLineOptions& options);
@@ -20,5 +22,9 @@ void writeText(CommandOutput& output, const UndoneConfiguration& undone);
 // configuration: 2 nothing restored because it was refused, 4 in part (or a
 // record that could not be read or removed), 0 every variable back as it was.
 int undoExitCode(const UndoOutcome& outcome);
+
+// --dry-run: 13 when undo would restore a variable, otherwise what
+// undoExitCode says of it (2 when every restore would be refused).
+int undoPreviewExitCode(const UndoOutcome& outcome);
 
 int runUndo(const CommandLineOptions& options);

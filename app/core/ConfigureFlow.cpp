@@ -1,6 +1,8 @@
 #include "ConfigureFlow.h"
 
 #include "ApplyConfiguration.h"
+#include "PlanConfiguration.h"
+#include "PreviewConfiguration.h"
 
 #include "Elevation.h"
 #include "ExitCodes.h"
@@ -138,7 +140,12 @@ int configureCheckedFolder(const ConfigurationRequest& request, ConfigureConvers
 
 }  // namespace
 
-int runConfiguration(const ConfigurationRequest& request, ConfigureConversation& conversation)
+namespace {
+
+// The input checks and the folder check: the exit code of a refusal, or
+// nothing with `checked` holding the folder to write.
+std::optional<int> refusedRequest(const ConfigurationRequest& request, ConfigureConversation& conversation,
+                                  ConfigurationRequest& checked)
 {
     const std::wstring pasted = pastedFolderInput(request.folder);
     if (const FolderInputProblem problem = checkFolderInput(pasted); problem != FolderInputProblem::none) {
@@ -149,9 +156,32 @@ int runConfiguration(const ConfigurationRequest& request, ConfigureConversation&
     if (absolute != request.folder) conversation.useFolder(absolute);
     const std::optional<std::wstring> folder = checkedFolder(absolute, conversation);
     if (!folder) return exitcode::folderCheckFailed;
-    ConfigurationRequest checked = request;
+    checked = request;
     checked.folder = *folder;
+    return std::nullopt;
+}
+
+}  // namespace
+
+int runConfiguration(const ConfigurationRequest& request, ConfigureConversation& conversation)
+{
+    ConfigurationRequest checked;
+    if (const std::optional<int> refusal = refusedRequest(request, conversation, checked)) return *refusal;
     return configureCheckedFolder(checked, conversation);
+}
+
+int previewConfiguration(const ConfigurationRequest& request, ConfigureConversation& conversation,
+                         std::optional<ConfigurationPreview>& preview)
+{
+    ConfigurationRequest checked;
+    if (const std::optional<int> refusal = refusedRequest(request, conversation, checked)) return *refusal;
+    ConfigurationPlan plan = planJavaEnvironment(checked);
+    if (plan.pathTooLong != 0) {
+        conversation.refuse(describePathTooLong(plan.pathTooLong));
+        return exitcode::pathTooLong;
+    }
+    preview = previewPlan(std::move(plan), readEnvironmentSources(), mayWriteEnvironment(checked.scope));
+    return preview->wouldWrite() ? exitcode::wouldWrite : exitCodeFor(preview->outcome, preview->verdict);
 }
 
 int exitCodeFor(const ConfigurationOutcome& outcome, const std::optional<ConsoleJavaVerdict>& verdict)

@@ -9,6 +9,7 @@
 #include "ConsoleCheck.h"
 #include "FolderInput.h"
 #include "JdkCheck.h"
+#include "PreviewConfiguration.h"
 
 #include <windows.h>
 
@@ -94,6 +95,13 @@ public:
 // Configures the request's folder as the conversation decides and returns
 // the command line's exit code for it.
 int runConfiguration(const ConfigurationRequest& request, ConfigureConversation& conversation);
+
+// A dry run of runConfiguration: the same checks and refusals with the same
+// exit codes (1, 5, 8), then `preview` instead of the writes. 13 when the
+// real run would write something; otherwise the real run's own code (0, 6,
+// 2 without the rights to write, 3, 4).
+int previewConfiguration(const ConfigurationRequest& request, ConfigureConversation& conversation,
+                         std::optional<ConfigurationPreview>& preview);
 
 // The exit code for a configuration that ran: 3, 2, 4, 6 or 0, in that
 // order; an undo record that could not be made current counts as 4. Only writes that were made or refused count: a variable that

@@ -1,17 +1,17 @@
 #include "JavaRelease.h"
 
 #include "FolderPaths.h"
+#include "ReleaseText.h"
 #include "Unique.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
-// A release file is one or two KB; anything much larger is not one.
-constexpr DWORD largestReleaseFile = 16 * 1024;
-
+// The parser's values are valid UTF-8, so the conversion is exact.
 std::wstring fromUtf8(const std::string& text)
 {
     if (text.empty()) return std::wstring();
@@ -22,13 +22,6 @@ std::wstring fromUtf8(const std::string& text)
     return wide;
 }
 
-std::string unquoted(std::string value)
-{
-    while (!value.empty() && (value.back() == '\r' || value.back() == ' ')) value.pop_back();
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return value.substr(1, value.size() - 2);
-    return value;
-}
-
 JavaArch archFromRelease(const std::string& osArch)
 {
     if (osArch == "amd64" || osArch == "x86_64") return JavaArch::x64;
@@ -37,58 +30,42 @@ JavaArch archFromRelease(const std::string& osArch)
     return JavaArch::unknown;
 }
 
-bool isDigit(wchar_t c)
+// Version strings are ASCII; any other character only has to stay no digit
+// and no separator.
+std::vector<unsigned> versionNumbers(const std::wstring& version)
 {
-    return c >= L'0' && c <= L'9';
+    std::string ascii(version.size(), '?');
+    std::transform(version.begin(), version.end(), ascii.begin(),
+                   [](wchar_t c) { return c < 0x80 ? static_cast<char>(c) : '?'; });
+    return versionNumbersOf(ascii);
 }
 
 }  // namespace
 
 JavaRelease parseRelease(const std::string& text)
 {
+    const ReleaseFields fields = parseReleaseText(text);
     JavaRelease release;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = std::min(text.find('\n', start), text.size());
-        const std::string line = text.substr(start, end - start);
-        start = end + 1;
-        const size_t equals = line.find('=');
-        if (equals == std::string::npos) continue;
-        const std::string key = line.substr(0, equals);
-        const std::string value = unquoted(line.substr(equals + 1));
-        if (key == "JAVA_VERSION") release.version = fromUtf8(value);
-        else if (key == "IMPLEMENTOR") release.vendor = fromUtf8(value);
-        else if (key == "OS_ARCH") release.arch = archFromRelease(value);
-    }
+    release.version = fromUtf8(fields.version);
+    release.vendor = fromUtf8(fields.vendor);
+    release.arch = archFromRelease(fields.osArch);
     return release;
 }
 
+// A `release` that is a pipe or a device, not a file, is not read: a read
+// from one could wait for ever.
 JavaRelease readRelease(const std::wstring& home)
 {
     const UniqueFile file(CreateFileW(joinPath(home, L"release").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return JavaRelease();
-    std::string text(largestReleaseFile, '\0');
+    if (!file || GetFileType(file.get()) != FILE_TYPE_DISK) return JavaRelease();
+    // One byte more than is parsed tells the parser that the bound cut the file.
+    const DWORD wanted = static_cast<DWORD>(largestReleaseText) + 1;
+    std::string text(wanted, '\0');
     DWORD read = 0;
-    if (!ReadFile(file.get(), text.data(), largestReleaseFile, &read, nullptr)) return JavaRelease();
+    if (!ReadFile(file.get(), text.data(), wanted, &read, nullptr)) return JavaRelease();
     text.resize(read);
     return parseRelease(text);
-}
-
-std::vector<unsigned> versionNumbers(const std::wstring& version)
-{
-    std::vector<unsigned> numbers;
-    size_t at = version.compare(0, 2, L"1.") == 0 ? 2 : 0;
-    // A build or pre-release suffix ("+9", "-ea") is not part of the order.
-    const size_t end = std::min(version.find_first_of(L"+-"), version.size());
-    while (at < end && isDigit(version[at])) {
-        unsigned number = 0;
-        while (at < end && isDigit(version[at])) number = number * 10 + (version[at++] - L'0');
-        numbers.push_back(number);
-        if (at < end && (version[at] == L'.' || version[at] == L'_')) ++at;
-        else break;
-    }
-    return numbers;
 }
 
 unsigned majorVersion(const std::wstring& version)
@@ -99,15 +76,7 @@ unsigned majorVersion(const std::wstring& version)
 
 int compareVersions(const std::wstring& a, const std::wstring& b)
 {
-    const std::vector<unsigned> left = versionNumbers(a);
-    const std::vector<unsigned> right = versionNumbers(b);
-    if (left.empty() != right.empty()) return left.empty() ? -1 : 1;
-    for (size_t index = 0; index < std::max(left.size(), right.size()); ++index) {
-        const unsigned l = index < left.size() ? left[index] : 0;
-        const unsigned r = index < right.size() ? right[index] : 0;
-        if (l != r) return l < r ? -1 : 1;
-    }
-    return 0;
+    return compareVersionNumbers(versionNumbers(a), versionNumbers(b));
 }
 
 const wchar_t* archName(JavaArch arch)

@@ -1,13 +1,15 @@
 #pragma once
 // What a Java home's `release` file says about it, and the order of Java
 // version strings. Reading that file tells a home's version, vendor and
-// architecture without starting its java.exe.
+// architecture without starting its java.exe. The reading itself is
+// ReleaseText's; this is its Windows edge (the file, UTF-16).
 
 #include <string>
-#include <vector>
 
 enum class JavaArch { unknown, x86, x64, arm64 };
 
+// Values fit to print as they are: one line, no control characters, at
+// most longestDisplayValue characters (see ReleaseText.h).
 struct JavaRelease {
     // JAVA_VERSION as written ("1.8.0_392", "17.0.10", "21"); empty when unknown.
     std::wstring version;
@@ -19,19 +21,17 @@ struct JavaRelease {
 // The contents of a release file: KEY="value" lines, UTF-8.
 JavaRelease parseRelease(const std::string& text);
 
-// `home`\release, or an empty JavaRelease when the home has none.
+// `home`\release (its first largestReleaseText bytes), or an empty
+// JavaRelease when the home has none.
 JavaRelease readRelease(const std::wstring& home);
 
-// The numbers of a version in order of weight: "1.8.0_392" gives 8, 0, 392
-// (the old "1." prefix carries nothing), "17.0.10" gives 17, 0, 10. Empty
-// for an empty or unreadable version.
-std::vector<unsigned> versionNumbers(const std::wstring& version);
-
-// The feature version ("1.8.0_392" is 8, "17.0.10" is 17); 0 when unknown.
+// The feature version ("1.8.0_392" is 8, "17.0.10" is 17); 0 when unknown,
+// which no `--jdk N` asks for.
 unsigned majorVersion(const std::wstring& version);
 
 // Negative when `a` is older than `b`, 0 when equal, positive when newer.
-// An unknown version is older than any known one; a missing number counts as 0.
+// An unknown version (none, or a number too large to hold) is older than
+// any known one; a missing number counts as 0.
 int compareVersions(const std::wstring& a, const std::wstring& b);
 
 // "x64", "x86", "arm64" or "unknown": the column of the command line's list.

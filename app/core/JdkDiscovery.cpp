@@ -4,6 +4,7 @@
 #include "JdkCheck.h"
 #include "PathEntries.h"
 #include "RegistryText.h"
+#include "ReleaseText.h"
 #include "TextCompare.h"
 #include "Unique.h"
 
@@ -270,13 +271,22 @@ bool mergedByName(std::vector<JavaHome>& homes, const std::wstring& folder, unsi
     return false;
 }
 
+// Windows refuses C0 controls in a name, but not C1 or bidirectional
+// controls, and a registry value can name anything. A folder holding one
+// could be printed neither as it is (it would break the line of --list)
+// nor changed (the line would name another folder): it is no home.
+bool printable(const std::wstring& folder)
+{
+    return std::none_of(folder.begin(), folder.end(), [](wchar_t c) { return breaksDisplay(c); });
+}
+
 std::vector<JavaHome> homesOf(const Candidates& candidates, const DiscoverySources& sources)
 {
     std::vector<JavaHome> homes;
     std::vector<FolderIdentity> identities;
     for (const Candidate& candidate : candidates) {
         const std::wstring folder = trimmedFolder(candidate.folder);
-        if (!isAbsolutePath(folder) || mergedByName(homes, folder, candidate.source)) continue;
+        if (!isAbsolutePath(folder) || !printable(folder) || mergedByName(homes, folder, candidate.source)) continue;
         // Most folders under a vendor folder are no home: one look before opening it.
         FolderIdentity identity;
         if (!holdsJavaExe(joinPath(folder, L"bin")) || !identify(folder, identity)) continue;

@@ -14,4 +14,10 @@ inline constexpr wchar_t newestJdk[] = L"newest";
 inline constexpr wchar_t user[] = L"--user";
 inline constexpr wchar_t javaFirst[] = L"--java-first";
 inline constexpr wchar_t undo[] = L"--undo";
+inline constexpr wchar_t dryRun[] = L"--dry-run";
+inline constexpr wchar_t json[] = L"--json";
+inline constexpr wchar_t install[] = L"--install";
+inline constexpr wchar_t ltsJdk[] = L"lts";
+inline constexpr wchar_t mirror[] = L"--mirror";
+inline constexpr wchar_t index[] = L"--index";
 }  // namespace option

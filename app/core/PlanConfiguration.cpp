@@ -22,23 +22,6 @@ void fail(VariableOutcome& outcome, VariableState state, FailureCause cause, HRE
     outcome.error = error;
 }
 
-// The sources as they will stand once the plan's values are written.
-EnvironmentSources withPlannedValues(EnvironmentSources sources, const ConfigurationOutcome& outcome,
-                                     EnvironmentScope scope)
-{
-    auto& values = isUser(scope) ? sources.user : sources.machine;
-    for (const VariableOutcome* variable : outcome.variables()) {
-        if (variable->cause != FailureCause::none) continue;
-        values.erase(std::remove_if(values.begin(), values.end(),
-                                    [variable](const EnvironmentValue& value) {
-                                        return equalIgnoringCase(value.name, variable->name);
-                                    }),
-                     values.end());
-        values.push_back({variable->name, variable->planned, storedTypeFor(variable->planned) == REG_EXPAND_SZ});
-    }
-    return sources;
-}
-
 // Java first: the two entries go just before the first entry that holds
 // another java, not to the very front, since a JDK's bin holds klist.exe and
 // kinit.exe, which must not shadow Windows' own.
@@ -82,6 +65,22 @@ size_t pathLengthIn(const ConfigurationOutcome& outcome, const EnvironmentSnapsh
 }
 
 }  // namespace
+
+EnvironmentSources withPlannedValues(EnvironmentSources sources, const ConfigurationOutcome& outcome,
+                                     EnvironmentScope scope)
+{
+    auto& values = isUser(scope) ? sources.user : sources.machine;
+    for (const VariableOutcome* variable : outcome.variables()) {
+        if (variable->cause != FailureCause::none) continue;
+        values.erase(std::remove_if(values.begin(), values.end(),
+                                    [variable](const EnvironmentValue& value) {
+                                        return equalIgnoringCase(value.name, variable->name);
+                                    }),
+                     values.end());
+        values.push_back({variable->name, variable->planned, storedTypeFor(variable->planned) == REG_EXPAND_SZ});
+    }
+    return sources;
+}
 
 std::wstring jreHomeValueFor(bool folderHasJre)
 {

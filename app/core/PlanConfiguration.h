@@ -40,6 +40,11 @@ ConfigurationPlan planConfiguration(const ConfigurationRequest& request, const E
 // The two together, with the file system answering for `holdsJava`.
 ConfigurationPlan planJavaEnvironment(const ConfigurationRequest& request, SystemAccess& system = liveSystem());
 
+// The sources as they will stand once the outcome's planned values are
+// written; a variable that will not be written (it has a cause) keeps its own.
+EnvironmentSources withPlannedValues(EnvironmentSources sources, const ConfigurationOutcome& outcome,
+                                     EnvironmentScope scope);
+
 // JRE_HOME: "%JAVA_HOME%\jre" for a JDK 8 or older, which has jre\bin\java.exe;
 // "%JAVA_HOME%" for a JDK 9 and later, which is its own runtime. Both stay
 // references, so they follow later changes of JAVA_HOME.

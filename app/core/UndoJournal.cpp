@@ -166,7 +166,9 @@ void clearReplaced(SystemAccess& system, EnvironmentScope scope, const std::wstr
     system.writeValue(root, stateValue, StoredVariable());
 }
 
-UndoneVariable undoOne(SystemAccess& system, EnvironmentScope scope, const RecordedChange& change)
+// What undo decides for a change before writing: unchanged, changed since,
+// or restored to `restored` (its state before the configuration).
+UndoneVariable decideUndo(SystemAccess& system, EnvironmentScope scope, const RecordedChange& change)
 {
     UndoneVariable undone;
     undone.name = change.name;
@@ -174,12 +176,19 @@ UndoneVariable undoOne(SystemAccess& system, EnvironmentScope scope, const Recor
     if (now == change.before) {
         undone.result = UndoResult::unchanged;
         undone.restored = now;
-        return undone;
-    }
-    if (!change.wrote(now)) {
+    } else if (change.wrote(now)) {
+        undone.result = UndoResult::restored;
+        undone.restored = change.before;
+    } else {
         undone.result = UndoResult::changedSince;
-        return undone;
     }
+    return undone;
+}
+
+UndoneVariable undoOne(SystemAccess& system, EnvironmentScope scope, const RecordedChange& change)
+{
+    UndoneVariable undone = decideUndo(system, scope, change);
+    if (undone.result != UndoResult::restored) return undone;
     undone.error = system.writeValue(environmentKey(scope), change.name, change.before);
     undone.restored = readStoredVariable(system, scope, change.name);
     const bool asBefore = SUCCEEDED(undone.error) && undone.restored == change.before;
@@ -280,17 +289,41 @@ HRESULT UndoJournal::commit(const std::vector<RecordedChange>& made)
     return removeUndoRecord(system_, scope_);
 }
 
-UndoOutcome undoLastConfiguration(SystemAccess& system, EnvironmentScope scope)
+namespace {
+
+// The record undo acts on, or nothing when there is none or it is unfit
+// (`outcome` then says which).
+std::optional<UndoRecord> checkedUndoRecord(SystemAccess& system, EnvironmentScope scope, UndoOutcome& outcome)
 {
-    UndoOutcome outcome;
     std::optional<UndoRecord> record;
     outcome.recordError = loadUndoRecord(system, scope, record);
     // A pending record belongs to a run that never finished; it is taken
     // back all the same, since only values that hold what it wrote are touched.
-    if (FAILED(outcome.recordError) || !record || record->changes.empty()) return outcome;
+    if (FAILED(outcome.recordError) || !record || record->changes.empty()) return std::nullopt;
     outcome.recordFound = true;
     outcome.recordCheck = checkUndoRecord(*record, scope);
-    if (outcome.recordCheck.problem != RecordProblem::none) return outcome;
+    if (outcome.recordCheck.problem != RecordProblem::none) return std::nullopt;
+    return record;
+}
+
+}  // namespace
+
+UndoOutcome previewUndo(SystemAccess& system, EnvironmentScope scope)
+{
+    UndoOutcome outcome;
+    const std::optional<UndoRecord> record = checkedUndoRecord(system, scope, outcome);
+    if (!record) return outcome;
+    for (const RecordedChange& change : record->changes) {
+        outcome.variables.push_back(decideUndo(system, scope, change));
+    }
+    return outcome;
+}
+
+UndoOutcome undoLastConfiguration(SystemAccess& system, EnvironmentScope scope)
+{
+    UndoOutcome outcome;
+    const std::optional<UndoRecord> record = checkedUndoRecord(system, scope, outcome);
+    if (!record) return outcome;
     for (const RecordedChange& change : record->changes) outcome.variables.push_back(undoOne(system, scope, change));
     const auto& variables = outcome.variables;
     const auto resulted = [&variables](UndoResult result) {

@@ -133,3 +133,7 @@ struct UndoOutcome {
 // removes the record unless a restore failed (so that it can be tried again
 // as administrator). An unfit record is left as it is and nothing is written.
 UndoOutcome undoLastConfiguration(SystemAccess& system, EnvironmentScope scope);
+
+// What undoLastConfiguration would do, decided the same way with nothing
+// written: `restored` names a variable it would restore, with the value.
+UndoOutcome previewUndo(SystemAccess& system, EnvironmentScope scope);

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -19,6 +20,9 @@ constexpr uint8_t unixHost = 3;
 constexpr uint32_t unixTypeMask = 0170000;
 constexpr uint32_t unixSymbolicLink = 0120000;
 constexpr size_t outputChunk = 256 * 1024;
+// A JDK's central directory takes well under 1 MiB; a larger one is refused
+// rather than read into memory whole.
+constexpr uint32_t maximumDirectorySize = 16 * 1024 * 1024;
 
 uint16_t read16(const uint8_t* at)
 {
@@ -125,37 +129,54 @@ ArchiveProblem ZipArchive::open(const std::wstring& path)
     if (!file_ || !GetFileSizeEx(file_.get(), &size)) return ArchiveProblem::Unreadable;
     if (size.QuadPart < static_cast<LONGLONG>(endRecordSize)) return ArchiveProblem::NotAZip;
     if (size.QuadPart > 0x7FFFFFFF) return ArchiveProblem::Unsupported;
-    mapping_.reset(CreateFileMappingW(file_.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
-    if (!mapping_) return ArchiveProblem::Unreadable;
-    view_.reset(MapViewOfFile(mapping_.get(), FILE_MAP_READ, 0, 0, 0));
-    if (!view_) return ArchiveProblem::Unreadable;
-    bytes_ = static_cast<const uint8_t*>(view_.get());
     size_ = static_cast<size_t>(size.QuadPart);
     return readDirectory();
+}
+
+// Plain reads at an offset: the archive is never mapped into memory.
+bool ZipArchive::readAt(size_t offset, uint8_t* bytes, size_t count) const
+{
+    if (offset > size_ || size_ - offset < count) return false;
+    while (count > 0) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset);
+        DWORD read = 0;
+        const DWORD asked = static_cast<DWORD>(std::min<size_t>(count, outputChunk));
+        if (!ReadFile(file_.get(), bytes, asked, &read, &at) || read == 0) return false;
+        offset += read;
+        bytes += read;
+        count -= read;
+    }
+    return true;
 }
 
 ArchiveProblem ZipArchive::readDirectory()
 {
     // The end record sits in the last 22 bytes plus at most a 64 KiB comment.
     const size_t lowest = size_ > endRecordSize + maximumCommentSize ? size_ - endRecordSize - maximumCommentSize : 0;
-    size_t at = size_ - endRecordSize;
-    while (read32(bytes_ + at) != endSignature) {
-        if (at == lowest) return ArchiveProblem::NotAZip;
+    std::vector<uint8_t> tail(size_ - lowest);
+    if (!readAt(lowest, tail.data(), tail.size())) return ArchiveProblem::Unreadable;
+    size_t at = tail.size() - endRecordSize;
+    while (read32(tail.data() + at) != endSignature) {
+        if (at == 0) return ArchiveProblem::NotAZip;
         --at;
     }
-    const uint8_t* end = bytes_ + at;
+    const uint8_t* end = tail.data() + at;
     const uint16_t count = read16(end + 10);
     const uint32_t directorySize = read32(end + 12);
     const uint32_t directoryOffset = read32(end + 16);
     if (count == 0xFFFF || directoryOffset == 0xFFFFFFFF) return ArchiveProblem::Unsupported;
-    if (static_cast<uint64_t>(directoryOffset) + directorySize > at) return ArchiveProblem::NotAZip;
+    if (static_cast<uint64_t>(directoryOffset) + directorySize > lowest + at) return ArchiveProblem::NotAZip;
+    if (directorySize > maximumDirectorySize) return ArchiveProblem::Unsupported;
+    std::vector<uint8_t> directory(directorySize);
+    if (!readAt(directoryOffset, directory.data(), directory.size())) return ArchiveProblem::Unreadable;
 
     entries_.clear();
-    size_t offset = directoryOffset;
-    const size_t directoryEnd = directoryOffset + directorySize;
+    size_t offset = 0;
+    const size_t directoryEnd = directorySize;
     for (uint16_t index = 0; index < count; ++index) {
         if (offset + centralHeaderSize > directoryEnd) return ArchiveProblem::NotAZip;
-        const uint8_t* header = bytes_ + offset;
+        const uint8_t* header = directory.data() + offset;
         if (read32(header) != centralSignature) return ArchiveProblem::NotAZip;
         const size_t nameLength = read16(header + 28);
         const size_t recordSize = centralHeaderSize + nameLength + read16(header + 30) + read16(header + 32);
@@ -183,23 +204,23 @@ ArchiveProblem ZipArchive::readDirectory()
     return ArchiveProblem::None;
 }
 
-bool ZipArchive::dataOf(const ZipEntry& entry, const uint8_t*& data) const
+bool ZipArchive::dataOffset(const ZipEntry& entry, size_t& offset) const
 {
-    const size_t offset = entry.localHeaderOffset;
-    if (offset + localHeaderSize > size_) return false;
-    const uint8_t* header = bytes_ + offset;
+    uint8_t header[localHeaderSize];
+    if (!readAt(entry.localHeaderOffset, header, sizeof header)) return false;
     if (read32(header) != localSignature) return false;
-    const size_t start = offset + localHeaderSize + read16(header + 26) + read16(header + 28);
+    const size_t start = size_t{entry.localHeaderOffset} + localHeaderSize + read16(header + 26) + read16(header + 28);
     if (start > size_ || size_ - start < entry.compressedSize) return false;
-    data = bytes_ + start;
+    offset = start;
     return true;
 }
 
 ArchiveProblem ZipArchive::extract(const ZipEntry& entry, HANDLE file, ProgressObserver& observer, uint64_t& done,
                                    uint64_t total) const
 {
-    const uint8_t* data = nullptr;
-    if (!dataOf(entry, data)) return ArchiveProblem::NotAZip;
+    size_t data = 0;
+    if (!dataOffset(entry, data)) return ArchiveProblem::NotAZip;
+    std::vector<uint8_t> input(outputChunk);
     uLong crc = crc32(0, nullptr, 0);
     uint64_t written = 0;
     auto take = [&](const uint8_t* bytes, size_t count) {
@@ -215,25 +236,35 @@ ArchiveProblem ZipArchive::extract(const ZipEntry& entry, HANDLE file, ProgressO
         if (entry.compressedSize != entry.size) return ArchiveProblem::SizeMismatch;
         for (size_t at = 0; at < entry.compressedSize; at += outputChunk) {
             if (observer.cancelRequested()) return ArchiveProblem::Cancelled;
-            const ArchiveProblem problem = take(data + at, std::min<size_t>(outputChunk, entry.compressedSize - at));
+            const size_t count = std::min<size_t>(outputChunk, entry.compressedSize - at);
+            if (!readAt(data + at, input.data(), count)) return ArchiveProblem::Unreadable;
+            const ArchiveProblem problem = take(input.data(), count);
             if (problem != ArchiveProblem::None) return problem;
         }
     } else {
         Inflater inflater;
         if (!inflater.ready()) return ArchiveProblem::CorruptData;
         z_stream& stream = inflater.stream();
-        stream.next_in = const_cast<Bytef*>(data);
-        stream.avail_in = entry.compressedSize;
+        size_t unread = entry.compressedSize;
         std::vector<uint8_t> buffer(outputChunk);
         int status = Z_OK;
         while (status != Z_STREAM_END) {
             if (observer.cancelRequested()) return ArchiveProblem::Cancelled;
+            if (stream.avail_in == 0 && unread > 0) {
+                const size_t count = std::min(outputChunk, unread);
+                if (!readAt(data, input.data(), count)) return ArchiveProblem::Unreadable;
+                stream.next_in = input.data();
+                stream.avail_in = static_cast<uInt>(count);
+                data += count;
+                unread -= count;
+            }
             stream.next_out = buffer.data();
             stream.avail_out = static_cast<uInt>(buffer.size());
             status = inflate(&stream, Z_NO_FLUSH);
             if (status != Z_OK && status != Z_STREAM_END) return ArchiveProblem::CorruptData;
             const size_t produced = buffer.size() - stream.avail_out;
-            if (produced == 0 && status == Z_OK && stream.avail_in == 0) return ArchiveProblem::CorruptData;
+            if (produced == 0 && status == Z_OK && stream.avail_in == 0 && unread == 0)
+                return ArchiveProblem::CorruptData;
             const ArchiveProblem problem = take(buffer.data(), produced);
             if (problem != ArchiveProblem::None) return problem;
         }

@@ -50,11 +50,6 @@ struct ZipEntry {
 // What is wrong with an entry's name, or None; pure.
 ArchiveProblem entryNameProblem(const std::string& name);
 
-struct UnmapView {
-    static const void* invalid() { return nullptr; }
-    static void close(const void* view) { UnmapViewOfFile(view); }
-};
-
 class ZipArchive {
 public:
     ArchiveProblem open(const std::wstring& path);
@@ -65,12 +60,11 @@ public:
 
 private:
     ArchiveProblem readDirectory();
-    bool dataOf(const ZipEntry& entry, const uint8_t*& data) const;
+    bool dataOffset(const ZipEntry& entry, size_t& offset) const;
+    // `count` bytes at `offset`, read in full; false past the end or on a read error.
+    bool readAt(size_t offset, uint8_t* bytes, size_t count) const;
 
     UniqueFile file_;
-    UniqueHandleKernel mapping_;
-    UniqueHandle<const void*, UnmapView> view_;
-    const uint8_t* bytes_ = nullptr;
     size_t size_ = 0;
     std::vector<ZipEntry> entries_;
 };

@@ -38,19 +38,33 @@ ensure_packages() {
         /usr/bin/osslsigncode:osslsigncode
         /usr/bin/openssl:openssl
     )
+    install_missing "${wanted[@]}"
+    ensure_chinese_locale
+}
+
+# What scripts/fuzz needs: the native clang, libFuzzer and the sanitizers'
+# run-time libraries.
+ensure_fuzz_packages() {
+    install_missing \
+        /usr/bin/cmake:cmake \
+        /usr/bin/clang++-14:clang-14 \
+        /usr/lib/llvm-14/lib/libFuzzer.a:libfuzzer-14-dev \
+        /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a:libclang-rt-14-dev
+}
+
+# Each argument is FILE:PACKAGE; installs the packages whose file is missing.
+install_missing() {
     local missing=() entry
-    for entry in "${wanted[@]}"; do
+    for entry in "$@"; do
         [ -e "${entry%%:*}" ] || missing+=("${entry#*:}")
     done
-    if [ ${#missing[@]} -gt 0 ]; then
-        log "installing: ${missing[*]}"
-        if ! dpkg --print-foreign-architectures | grep -qx i386; then
-            as_root dpkg --add-architecture i386
-        fi
-        as_root apt-get update -q
-        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+    [ ${#missing[@]} -gt 0 ] || return 0
+    log "installing: ${missing[*]}"
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        as_root dpkg --add-architecture i386
     fi
-    ensure_chinese_locale
+    as_root apt-get update -q
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
 # Wine takes code page 936 from LC_ALL even without the glibc locale, but then

@@ -15,7 +15,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import pefile  # noqa: E402
 from check_release_image import KNOWN_DLLS, imported  # noqa: E402
 
-SIZE_GOAL_BYTES = 256 * 1024
+# With the download library in (WinHTTP loaded at run time, zlib, rapidjson).
+SIZE_GOAL_BYTES = 320 * 1024
 STARTUP_RATIO_GOAL = 1.10
 CLICK_GOAL_MS = 100.0
 PEAK_RATIO_GOAL = 1.5

@@ -62,7 +62,8 @@ protected:
     testsupport::TempFolder machineFolder{L"C:", L"zovrel installed jdks"};
     testsupport::TempFolder userFolder{L"zovrel user jdks"};
 
-private:
+    // A home `name` in `folder`: bin\java.exe, also bin\javac.exe for a JDK,
+    // and a release file holding `releaseText`.
     static void home(const testsupport::TempFolder& folder, const std::wstring& name, bool jdk,
                      const std::string& releaseText)
     {
@@ -73,6 +74,7 @@ private:
         ASSERT_TRUE(folder.writeFile(name + L"\\release", releaseText));
     }
 
+    // A key under `hive` whose `value` names `folder`, removed when the test ends.
     void key(HKEY hive, const std::wstring& subKey, const std::wstring& value, const std::wstring& folder)
     {
         key(hive, subKey, L"", value, folder);
@@ -85,6 +87,7 @@ private:
         ASSERT_EQ(keys.back()->writeString(below, value, folder), ERROR_SUCCESS);
     }
 
+private:
     std::vector<std::unique_ptr<testsupport::TemporaryKey>> keys;
 };
 

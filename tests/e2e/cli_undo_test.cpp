@@ -132,3 +132,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, OddPath,
                          [](const testing::TestParamInfo<OddPathCase>& param) { return std::string(param.param.label); });
 
 }  // namespace
+
+namespace {
+
+using UndoOfATamperedRecord = e2e::MachineEnvironmentTest;
+
+// The user's own record is writable by any program running as the user: one
+// that names another variable makes --undo write nothing, name it, and exit 14.
+TEST_F(UndoOfATamperedRecord, WritesNothingAndNamesWhatIsWrong)
+{
+    ASSERT_EQ(e2e::runRedirected(placed(L"--java-home \"{jdk}\" --user")).exitCode, 0u);
+    const testsupport::RegistryLocation record{HKEY_CURRENT_USER, L"Software\\Zovrel\\JavaEnv"};
+    const std::optional<StoredValue> slot = testsupport::readValue(record, L"Record");
+    ASSERT_TRUE(slot.has_value());
+    const std::wstring plantedKey = std::wstring(record.subKey) + L"\\" + slot->data + L"\\PATHEXT";
+    const testsupport::RegistryLocation planted{HKEY_CURRENT_USER, plantedKey.c_str()};
+    ASSERT_EQ(testsupport::writeValue(planted, L"Written", StoredValue{REG_SZ, L".COM;.EXE"}), ERROR_SUCCESS);
+    const std::optional<StoredValue> javaHome = testsupport::readValue(testsupport::userEnvironment, L"JAVA_HOME");
+
+    const e2e::CliResult undone = e2e::runRedirected(L"--undo --user");
+
+    EXPECT_EQ(undone.exitCode, 14u) << undone.rawBytes;
+    EXPECT_NE(undone.output.find(L"PATHEXT"), std::wstring::npos) << undone.rawBytes;
+    EXPECT_EQ(testsupport::readValue(testsupport::userEnvironment, L"JAVA_HOME"), javaHome);
+}
+
+}  // namespace

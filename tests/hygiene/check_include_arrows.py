@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The product's #include lines run one way: gui and cli use core, core uses
-syshelper, syshelper and install use platform, and platform uses nothing of
-the tool's; the console companion uses platform alone.
+install and syshelper, syshelper and install use platform, and platform uses
+nothing of the tool's; the console companion uses platform alone.
 
 Usage: check_include_arrows.py SOURCE_ROOT
 
@@ -31,7 +31,7 @@ ALLOWED = {
     "platform": {"platform"},
     "syshelper": {"syshelper", "platform"},
     "install": {"install", "platform"},
-    "core": {"core", "syshelper", "platform"},
+    "core": {"core", "install", "syshelper", "platform"},
     "gui": {"gui", "core", "syshelper", "platform", "resources"},
     "cli": {"cli", "core", "syshelper", "platform"},
     "entry": {"gui", "cli", "core", "syshelper", "platform", "resources"},

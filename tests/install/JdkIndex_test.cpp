@@ -143,6 +143,10 @@ const Refused refusedReleases[] = {
     {"MostRecentAsText", R"({"available_lts_releases":[21],"most_recent_lts":"21"})"},
     {"ListAtTheTop", R"([8,11])"},
     {"Truncated", R"({"available_lts_releases":[8,11,17,21],"most_recent_lts":2)"},
+    // Found by the fuzzer: the shortest inputs that reach the reader's stack
+    // and its negative numbers.
+    {"OpenArray", "[ "},
+    {"NegativeMajor", R"({"available_lts_releases":[-4294967295],"most_recent_lts":-1)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, RefusedReleases, ::testing::ValuesIn(refusedReleases), refusedName);

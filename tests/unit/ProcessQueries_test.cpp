@@ -289,11 +289,22 @@ ProbeAnswer runProbe(const std::wstring& program, const std::wstring& arguments)
     const UniqueHandleKernel thread(started.hThread);
     writeEnd.reset();
 
+    // Read while the probe runs, and what is left once it ended. Reading until
+    // the pipe closes would wait for every holder of its write end, and a
+    // Wine service the probe happens to start (on a loaded machine, now and
+    // then) inherits it and lives on.
     std::string output;
-    char chunk[512];
-    DWORD read = 0;
-    while (ReadFile(readEnd.get(), chunk, sizeof chunk, &read, nullptr) && read > 0) output.append(chunk, read);
-    WaitForSingleObject(process.get(), 30000);
+    const DWORD deadline = GetTickCount() + 30000;
+    for (bool ended = false; !ended && GetTickCount() < deadline;) {
+        ended = WaitForSingleObject(process.get(), 20) == WAIT_OBJECT_0;
+        DWORD available = 0;
+        while (PeekNamedPipe(readEnd.get(), nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+            char chunk[512];
+            DWORD read = 0;
+            if (!ReadFile(readEnd.get(), chunk, sizeof chunk, &read, nullptr) || read == 0) break;
+            output.append(chunk, read);
+        }
+    }
     ProbeAnswer answer = parseProbeOutput(output);
     answer.ran = true;
     return answer;

@@ -10,6 +10,7 @@
 #include "Messages.h"
 #include "MemorySystem.h"
 #include "PlanConfiguration.h"
+#include "PreviewConfiguration.h"
 #include "TextCompare.h"
 #include "UndoJournal.h"
 
@@ -479,5 +480,135 @@ TEST(UndoOfAnOlderRecord, RestoresFromTheRootKey)
     EXPECT_EQ(undoExitCode(undoLastConfiguration(system, machine)), exitcode::allWritten);
     EXPECT_FALSE(system.variable(machine, L"JAVA_HOME").present);
 }
+
+}  // namespace
+
+namespace {
+
+// A dry run of --undo, stopped-run leftovers and all: it writes nothing, and
+// what it names is what --undo then does, value for value.
+TEST_P(CrashedRun, UndoPreviewDecidesAsUndoDoes)
+{
+    MemorySystem reference;
+    GetParam().prepare(reference);
+    reference.writesMade = 0;
+    GetParam().run(reference);
+    const int writes = reference.writesMade;
+
+    for (int n = 0; n <= writes; ++n) {
+        MemorySystem system;
+        GetParam().prepare(system);
+        system.writesLeft = n;
+        GetParam().run(system);
+        system.writesLeft = -1;
+        const Machine crashed = machineOf(system);
+        const int writesBefore = system.writesMade;
+        const int broadcastsBefore = system.broadcasts;
+
+        const UndoOutcome preview = previewUndo(system, machine);
+
+        EXPECT_EQ(system.writesMade, writesBefore) << "after write " << n;
+        EXPECT_EQ(machineOf(system), crashed) << "after write " << n;
+        EXPECT_EQ(system.broadcasts, broadcastsBefore) << "after write " << n;
+        const UndoOutcome undone = undoLastConfiguration(system, machine);
+        EXPECT_EQ(preview.recordFound, undone.recordFound) << "after write " << n;
+        ASSERT_EQ(preview.variables.size(), undone.variables.size()) << "after write " << n;
+        for (size_t i = 0; i < undone.variables.size(); ++i) {
+            EXPECT_EQ(preview.variables[i].result, undone.variables[i].result) << "after write " << n;
+            if (undone.variables[i].result != UndoResult::changedSince) {
+                EXPECT_EQ(preview.variables[i].restored, undone.variables[i].restored) << "after write " << n;
+            }
+        }
+    }
+}
+
+struct PreviewCase {
+    const char* label;
+    std::function<void(MemorySystem&)> prepare;
+    const wchar_t* folder;
+    bool javaFirst;
+};
+
+std::ostream& operator<<(std::ostream& out, const PreviewCase& c)
+{
+    return out << c.label;
+}
+
+void configuredWithJdk17(MemorySystem& system)
+{
+    windowsOnly(system);
+    configure(system, L"C:\\jdk-17");
+}
+
+const PreviewCase previewCases[] = {
+    {"fresh machine", windowsOnly, L"C:\\jdk-17", false},
+    {"configured already", configuredWithJdk17, L"C:\\jdk-17", false},
+    {"another JDK configured", configuredEarlier, L"C:\\jdk-17", false},
+    {"a JDK 8 over a JDK 17", configuredWithJdk17,
+     L"C:\\Java\\jdk1.8.0_202", false},
+    {"Java first behind a shim", shimFirst, L"C:\\jdk-17", true},
+};
+
+class ConfigurationPreviewOf : public testing::TestWithParam<PreviewCase> {};
+
+ConfigurationRequest requestFor(const PreviewCase& c)
+{
+    ConfigurationRequest request;
+    request.folder = c.folder;
+    request.javaFirst = c.javaFirst;
+    return request;
+}
+
+const auto shimHoldsJava = [](const std::wstring& entry, const NewProcessEnvironment&) {
+    return equalIgnoringCase(entry, shim);
+};
+
+// The dry run's states are the ones the run then reaches, and its exit code
+// is 13 exactly when the run writes something.
+TEST_P(ConfigurationPreviewOf, ForeseesEachVariableTheRunWrites)
+{
+    MemorySystem system;
+    GetParam().prepare(system);
+    const ConfigurationRequest request = requestFor(GetParam());
+    const EnvironmentSnapshot snapshot = snapshotOf(system, request);
+    const ConfigurationPlan plan = planConfiguration(request, snapshot, shimHoldsJava);
+    const int writesBefore = system.writesMade;
+
+    const ConfigurationPreview preview = previewPlan(plan, snapshot.sources, true);
+
+    EXPECT_EQ(system.writesMade, writesBefore);
+    const ConfigurationOutcome outcome = applyPlan(plan, system);
+    const auto foreseen = preview.outcome.variables();
+    const auto reached = outcome.variables();
+    for (size_t i = 0; i < reached.size(); ++i) {
+        EXPECT_EQ(foreseen[i]->state, reached[i]->state) << testing::PrintToString(reached[i]->name);
+    }
+    EXPECT_EQ(preview.wouldWrite(), outcome.anyWritten());
+}
+
+// Without the rights, the preview names the same refusals and gives the
+// run's own exit code.
+TEST_P(ConfigurationPreviewOf, WithoutRightsForeseesTheRefusal)
+{
+    MemorySystem system;
+    GetParam().prepare(system);
+    system.environmentRefused = true;
+    const ConfigurationRequest request = requestFor(GetParam());
+    const EnvironmentSnapshot snapshot = snapshotOf(system, request);
+    const ConfigurationPlan plan = planConfiguration(request, snapshot, shimHoldsJava);
+
+    const ConfigurationPreview preview = previewPlan(plan, snapshot.sources, false);
+
+    const ConfigurationOutcome outcome = applyPlan(plan, system);
+    EXPECT_FALSE(preview.wouldWrite());
+    EXPECT_EQ(exitCodeFor(preview.outcome, std::nullopt), exitCodeFor(outcome, std::nullopt));
+    const auto foreseen = preview.outcome.variables();
+    const auto reached = outcome.variables();
+    for (size_t i = 0; i < reached.size(); ++i) {
+        EXPECT_EQ(foreseen[i]->cause, reached[i]->cause) << testing::PrintToString(reached[i]->name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, ConfigurationPreviewOf, testing::ValuesIn(previewCases));
 
 }  // namespace
