@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -371,6 +372,20 @@ TEST_F(Elevation, RefusalOffersThreeWays)
         << "no machine java would win, so none is named: " << testsupport::brief(thisUser);
     EXPECT_EQ(nothing.rfind(L"不配置", 0), 0u) << testsupport::brief(nothing);
     EXPECT_FALSE(IsWindowEnabled(window)) << "the dialog is modal like the other boxes";
+    // The warning icon, not the error icon: yellow and no red.
+    HWND icon = FindWindowExW(dialog, nullptr, L"Static", nullptr);
+    while (icon && (GetWindowLongW(icon, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) {
+        icon = FindWindowExW(dialog, icon, L"Static", nullptr);
+    }
+    ASSERT_NE(icon, nullptr) << "no icon";
+    RECT area{};
+    GetWindowRect(icon, &area);
+    const e2e::ClientImage image = e2e::captureScreen(area);
+    const auto count = [&](auto matches) {
+        return std::count_if(image.pixels.begin(), image.pixels.end(), matches);
+    };
+    EXPECT_GT(count([](COLORREF c) { return GetRValue(c) > 200 && GetGValue(c) > 120 && GetBValue(c) < 80; }), 20);
+    EXPECT_EQ(count([](COLORREF c) { return GetRValue(c) > 180 && GetGValue(c) < 60 && GetBValue(c) < 60; }), 0);
     e2e::pressDialogButton(dialog, writeNothing);
 }
 
