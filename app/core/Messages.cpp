@@ -73,7 +73,8 @@ std::wstring describeFailureCause(const VariableOutcome& variable, RefusalAdvice
 {
     switch (variable.cause) {
     case FailureCause::accessDenied:
-        return advice == RefusalAdvice::inText ? strings::causeAccessDenied : strings::causeAccessDeniedBriefly;
+        // The question that offers the ways on says it already, above its buttons.
+        return advice == RefusalAdvice::inText ? strings::causeAccessDenied : std::wstring();
     case FailureCause::shellUnavailable:
         return strings::causeShellUnavailable;
     case FailureCause::pathUnreadable:

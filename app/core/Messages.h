@@ -35,7 +35,8 @@ std::wstring describePathTooLong(size_t length);
 // not repeat.
 enum class RefusalAdvice { inText, onButtons };
 
-// Why a variable was not written, in one sentence; empty when it was.
+// Why a variable was not written, in one sentence; empty when it was, and
+// for a refusal shown beside the buttons that offer the ways on.
 std::wstring describeFailureCause(const VariableOutcome& variable, RefusalAdvice advice = RefusalAdvice::inText);
 
 // What is wrong with `folder`: missing, a file, no bin\java.exe, or the JDK

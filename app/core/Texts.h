@@ -41,8 +41,6 @@ inline constexpr wchar_t variablesUpToDate[] = L"已是正确的值，无需修�
 inline constexpr wchar_t causeAccessDenied[] =
     L"系统拒绝修改系统环境变量：需要管理员权限。请关闭本工具，右键点击它并选择“以管理员身份运行”，再配置一次。";
 
-inline constexpr wchar_t causeAccessDeniedBriefly[] = L"系统拒绝修改系统环境变量：需要管理员权限。";
-
 inline constexpr wchar_t causeShellUnavailable[] =
     L"无法创建 Windows 脚本宿主（Windows Script Host）的 WScript.Shell 对象，它可能未安装或已被禁用，"
     L"因此无法写入环境变量。";

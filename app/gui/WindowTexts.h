@@ -74,7 +74,7 @@ inline constexpr wchar_t javaFirstManually[] =
 inline constexpr wchar_t javaFirstQuestion[] =
     L"\n\n要把 %JAVA_HOME%\\bin 和 %JRE_HOME%\\bin 移到这个文件夹之前吗？PATH 中的其他条目保持原样，一个也不删除。";
 
-inline constexpr wchar_t elevationQuestion[] = L"\n\n要以管理员身份再试一次吗？";
+inline constexpr wchar_t elevationQuestion[] = L"\n\n修改系统环境变量需要管理员权限。要以管理员身份再试一次吗？";
 
 inline constexpr wchar_t elevationNotStarted[] =
     L"没有以管理员身份运行（已取消或无法启动，错误代码 {code}）。环境变量没有改变。";

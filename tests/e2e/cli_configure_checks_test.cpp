@@ -365,6 +365,8 @@ TEST_F(Elevation, RefusalOffersThreeWays)
     EnumChildWindows(dialog, appendText, reinterpret_cast<LPARAM>(&shown));
     EXPECT_NE(shown.find(L"修改系统环境变量需要管理员权限，请选择怎样继续"), std::wstring::npos)
         << "one instruction, matching the buttons: " << testsupport::brief(shown);
+    EXPECT_EQ(shown.find(L"系统拒绝修改系统环境变量"), std::wstring::npos)
+        << "the instruction says it once: " << testsupport::brief(shown);
     EXPECT_EQ(shown.find(L"请关闭本工具"), std::wstring::npos)
         << "the text repeats the advice its own administrator button carries: " << testsupport::brief(shown);
     EXPECT_EQ(thisUser.rfind(L"只为当前用户配置", 0), 0u) << testsupport::brief(thisUser);
