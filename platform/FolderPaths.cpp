@@ -42,6 +42,9 @@ std::wstring absolutePath(const std::wstring& path)
 std::wstring canonicalPath(const std::wstring& path)
 {
     const std::wstring full = absolutePath(path);
+    // Asking the file system for the long name walks every component of the
+    // path; only a short name, which holds a '~', needs it.
+    if (full.find(L'~') == std::wstring::npos) return withoutTrailingSeparators(full);
     const DWORD needed = GetLongPathNameW(full.c_str(), nullptr, 0);
     if (needed == 0) return withoutTrailingSeparators(full);
     std::vector<wchar_t> buffer(needed);

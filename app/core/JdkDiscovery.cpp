@@ -212,16 +212,30 @@ bool identify(const std::wstring& folder, FolderIdentity& identity)
     return true;
 }
 
-// Compared as the file system resolves both: a path through ".." or a short
-// name into a profile is in that profile.
-bool liesUnderAny(const std::wstring& canonicalFolder, const std::vector<std::wstring>& folders)
+// The user and profile folders, each spelt once as the file system
+// resolves it, so that a home's path through ".." or a short name into a
+// profile is seen to be in it.
+struct ProfileFolders {
+    std::vector<std::wstring> user;
+    std::vector<std::wstring> all;
+};
+
+std::vector<std::wstring> canonicalFolders(const std::vector<std::wstring>& folders)
 {
-    return std::any_of(folders.begin(), folders.end(), [&](const std::wstring& folder) {
-        return !folder.empty() && liesUnder(canonicalFolder, canonicalPath(folder));
-    });
+    std::vector<std::wstring> canonical;
+    for (const std::wstring& folder : folders) {
+        if (!folder.empty()) canonical.push_back(canonicalPath(folder));
+    }
+    return canonical;
 }
 
-JavaHome describeHome(const std::wstring& folder, unsigned source, const DiscoverySources& sources)
+bool liesUnderAny(const std::wstring& canonicalFolder, const std::vector<std::wstring>& folders)
+{
+    return std::any_of(folders.begin(), folders.end(),
+                       [&](const std::wstring& folder) { return liesUnder(canonicalFolder, folder); });
+}
+
+JavaHome describeHome(const std::wstring& folder, unsigned source, const ProfileFolders& profiles)
 {
     JavaHome home;
     home.folder = folder;
@@ -229,8 +243,8 @@ JavaHome describeHome(const std::wstring& folder, unsigned source, const Discove
     home.release = readRelease(folder);
     home.sources = source;
     const std::wstring canonical = canonicalPath(folder);
-    home.perUser = liesUnderAny(canonical, sources.userFolders);
-    home.otherProfile = !home.perUser && liesUnderAny(canonical, sources.profileFolders);
+    home.perUser = liesUnderAny(canonical, profiles.user);
+    home.otherProfile = !home.perUser && liesUnderAny(canonical, profiles.all);
     return home;
 }
 
@@ -282,6 +296,7 @@ bool printable(const std::wstring& folder)
 
 std::vector<JavaHome> homesOf(const Candidates& candidates, const DiscoverySources& sources)
 {
+    const ProfileFolders profiles{canonicalFolders(sources.userFolders), canonicalFolders(sources.profileFolders)};
     std::vector<JavaHome> homes;
     std::vector<FolderIdentity> identities;
     for (const Candidate& candidate : candidates) {
@@ -296,7 +311,7 @@ std::vector<JavaHome> homesOf(const Candidates& candidates, const DiscoverySourc
             continue;
         }
         identities.push_back(identity);
-        homes.push_back(describeHome(folder, candidate.source, sources));
+        homes.push_back(describeHome(folder, candidate.source, profiles));
     }
     sortHomes(homes, sources.nativeArch);
     return homes;

@@ -3,6 +3,7 @@
 // check, shared by the window's boxes and the command-line mode's lines.
 
 #include "Configuration.h"
+#include "NumberText.h"
 #include "UndoJournal.h"
 #include "ConsoleCheck.h"
 #include "FolderInput.h"
@@ -10,11 +11,6 @@
 
 #include <string>
 
-// Numbers for the texts, formatted by hand: the printf family would add
-// 35 KB to a program that needs two formats.
-// hexCode gives "0x80070005", the form in which Windows error codes are looked up.
-std::wstring hexCode(HRESULT error);
-std::wstring decimalText(unsigned long value);
 
 // The one way an error reaches a person, in the window and on the command
 // line alike: the code in hex and, when Windows has one, its own words for

@@ -26,7 +26,7 @@ void fail(VariableOutcome& outcome, VariableState state, FailureCause cause, HRE
 // another java, not to the very front, since a JDK's bin holds klist.exe and
 // kinit.exe, which must not shadow Windows' own.
 std::wstring javaFirstPath(const EnvironmentSnapshot& snapshot, const ConfigurationOutcome& outcome,
-                           EnvironmentScope scope, const JavaProgramProbe& holdsJava)
+                           EnvironmentScope scope, JavaProgramProbe holdsJava)
 {
     ConfigurationOutcome withoutPath = outcome;
     withoutPath.path.cause = FailureCause::pathEmpty;  // only the homes, for expanding the entries
@@ -41,7 +41,7 @@ std::wstring javaFirstPath(const EnvironmentSnapshot& snapshot, const Configurat
 // corrupt the scope's PATH. A user scope without a PATH is normal: it gets
 // one holding just the Java entries.
 void planPath(ConfigurationOutcome& outcome, const ConfigurationRequest& request, const EnvironmentSnapshot& snapshot,
-              const JavaProgramProbe& holdsJava)
+              JavaProgramProbe holdsJava)
 {
     VariableOutcome& path = outcome.path;
     if (FAILED(snapshot.pathRead)) {
@@ -107,7 +107,7 @@ EnvironmentSnapshot readEnvironmentSnapshot(const ConfigurationRequest& request,
 }
 
 ConfigurationPlan planConfiguration(const ConfigurationRequest& request, const EnvironmentSnapshot& snapshot,
-                                    const JavaProgramProbe& holdsJava)
+                                    JavaProgramProbe holdsJava)
 {
     ConfigurationPlan plan;
     plan.scope = request.scope;

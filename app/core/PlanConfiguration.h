@@ -7,7 +7,6 @@
 #include "NewProcessEnvironment.h"
 #include "SystemAccess.h"
 
-#include <functional>
 #include <string>
 
 // What the plan needs to know of the machine, read in one go.
@@ -28,14 +27,15 @@ struct EnvironmentSnapshot {
     bool folderHasJre = false;
 };
 
-// Whether a folder, as a new console names it, holds a program cmd would run for "java".
-using JavaProgramProbe = std::function<bool(const std::wstring& folder, const NewProcessEnvironment& console)>;
+// Whether a folder, as a new console names it, holds a program cmd would run
+// for "java". A plain function: std::function costs a kilobyte of code.
+using JavaProgramProbe = bool (*)(const std::wstring& folder, const NewProcessEnvironment& console);
 
 EnvironmentSnapshot readEnvironmentSnapshot(const ConfigurationRequest& request, SystemAccess& system);
 
 // Decides without touching the machine; `holdsJava` is asked only for Java first.
 ConfigurationPlan planConfiguration(const ConfigurationRequest& request, const EnvironmentSnapshot& snapshot,
-                                    const JavaProgramProbe& holdsJava);
+                                    JavaProgramProbe holdsJava);
 
 // The two together, with the file system answering for `holdsJava`.
 ConfigurationPlan planJavaEnvironment(const ConfigurationRequest& request, SystemAccess& system = liveSystem());

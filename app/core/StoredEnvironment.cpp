@@ -1,5 +1,7 @@
 #include "StoredEnvironment.h"
 
+#include "NumberText.h"
+
 std::wstring registryTypeName(DWORD type)
 {
     static const struct {
@@ -13,12 +15,7 @@ std::wstring registryTypeName(DWORD type)
     for (const auto& known : names) {
         if (known.type == type) return known.name;
     }
-    std::wstring digits;
-    do {
-        digits.insert(digits.begin(), static_cast<wchar_t>(L'0' + type % 10));
-        type /= 10;
-    } while (type != 0);
-    return L"REG_" + digits;
+    return L"REG_" + decimalText(type);
 }
 
 HKEY rootOf(EnvironmentScope scope)

@@ -1,5 +1,6 @@
 #include "UndoJournal.h"
 
+#include "NumberText.h"
 #include "TextCompare.h"
 
 #include <algorithm>
@@ -72,15 +73,10 @@ RecordProblem problemOf(const RecordedChange& change)
     return problem;
 }
 
-// "Written", "Written2", "Written3"... (std::to_wstring would bring the
-// printf family into the executable for this one number).
+// "Written", "Written2", "Written3"...
 std::wstring writtenName(size_t index)
 {
-    std::wstring name = writtenValue;
-    if (index == 0) return name;
-    std::wstring digits;
-    for (size_t number = index + 1; number != 0; number /= 10) digits.insert(digits.begin(), L'0' + number % 10);
-    return name + digits;
+    return index == 0 ? std::wstring(writtenValue) : writtenValue + decimalText(index + 1);
 }
 
 bool isSlot(const std::wstring& name)

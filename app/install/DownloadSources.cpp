@@ -1,5 +1,7 @@
 #include "DownloadSources.h"
 
+#include "NumberText.h"
+
 namespace {
 
 std::wstring withoutTrailingSlashes(std::wstring url)
@@ -10,7 +12,7 @@ std::wstring withoutTrailingSlashes(std::wstring url)
 
 std::wstring mirrorUrl(const std::wstring& base, const SourceChoice& choice)
 {
-    return withoutTrailingSlashes(base) + L'/' + decimalDigits(static_cast<unsigned>(choice.major)) + L"/jdk/" +
+    return withoutTrailingSlashes(base) + L'/' + decimalText(static_cast<unsigned>(choice.major)) + L"/jdk/" +
            choice.architecture + L"/windows/" + choice.packageName;
 }
 
@@ -196,12 +198,3 @@ std::wstring hostOf(const std::wstring& url)
     return parseUrl(url, parts) ? parts.host : url;
 }
 
-std::wstring decimalDigits(uint64_t value)
-{
-    std::wstring digits;
-    do {
-        digits.insert(digits.begin(), static_cast<wchar_t>(L'0' + value % 10));
-        value /= 10;
-    } while (value != 0);
-    return digits;
-}

@@ -65,7 +65,3 @@ std::wstring redirectTarget(const std::wstring& from, const std::wstring& locati
 
 // The host of a URL, for people; the URL itself when it has none.
 std::wstring hostOf(const std::wstring& url);
-
-// A number as URLs and headers spell it; std::to_wstring would bring the
-// printf family into the executable.
-std::wstring decimalDigits(uint64_t value);

@@ -1,6 +1,7 @@
 #include "HttpTransfer.h"
 
 #include "DownloadSources.h"
+#include "NumberText.h"
 #include "SystemLibraries.h"
 #include "Unique.h"
 
@@ -300,7 +301,7 @@ TransferOutcome HttpClient::sendOne(const std::wstring& url, uint64_t rangeStart
     if (!functions_.setOption(response.request, WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof(never)))
         return failedCall();
     if (rangeStart > 0) {
-        const std::wstring range = L"Range: bytes=" + decimalDigits(rangeStart) + L"-";
+        const std::wstring range = L"Range: bytes=" + decimalText(rangeStart) + L"-";
         if (!functions_.addHeaders(response.request, range.c_str(), static_cast<DWORD>(range.size()),
                                    WINHTTP_ADDREQ_FLAG_ADD))
             return failedCall();

@@ -1,6 +1,7 @@
 #include "JdkInstaller.h"
 
 #include "JdkIndex.h"
+#include "NumberText.h"
 #include "TextConversion.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@ std::wstring releasesUrl(const std::wstring& index)
 
 std::wstring assetsUrl(const std::wstring& index, int major, const std::wstring& architecture)
 {
-    return index + L"/v3/assets/latest/" + decimalDigits(static_cast<unsigned>(major)) +
+    return index + L"/v3/assets/latest/" + decimalText(static_cast<unsigned>(major)) +
            L"/hotspot?os=windows&architecture=" + architecture + L"&image_type=jdk&vendor=eclipse";
 }
 

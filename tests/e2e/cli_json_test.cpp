@@ -185,7 +185,9 @@ TEST_F(JsonOutput, ShowCarriesAnyStoredValueWhole)
 }
 
 // A release file whose vendor holds a quote, a backslash, control characters
-// and a character outside the BMP, in a folder named with one too.
+// and a character outside the BMP, in a folder named with one too. The value
+// is written unquoted, so the quote is part of it; the control characters
+// come out as blanks, as --list prints them.
 TEST_F(JsonOutput, ListGivesTheColumnsOfEachHome)
 {
     ASSERT_TRUE(emojiJdk.home().size() > 0);
@@ -198,7 +200,7 @@ TEST_F(JsonOutput, ListGivesTheColumnsOfEachHome)
     HANDLE file = CreateFileW((emojiJdk.home() + L"\\release").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    const std::string content = "IMPLEMENTOR=\"" + vendor + "\"\nJAVA_VERSION=\"77.0.1\"\nOS_ARCH=\"x86\"\n";
+    const std::string content = "IMPLEMENTOR=" + vendor + "\nJAVA_VERSION=\"77.0.1\"\nOS_ARCH=\"x86\"\n";
     DWORD written = 0;
     WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
     CloseHandle(file);
@@ -212,7 +214,7 @@ TEST_F(JsonOutput, ListGivesTheColumnsOfEachHome)
         if (text(home["folder"]) == utf8(emojiJdk.home())) found = &home;
     }
     ASSERT_NE(found, nullptr) << result.rawBytes;
-    EXPECT_EQ(text((*found)["vendor"]), vendor);
+    EXPECT_EQ(text((*found)["vendor"]), "Ven\"dor\\x    \xF0\x9F\x98\x80");
     EXPECT_EQ(text((*found)["version"]), "77.0.1");
     EXPECT_EQ(text((*found)["arch"]), "x86");
     EXPECT_EQ(text((*found)["kind"]), "JRE") << "no javac.exe";

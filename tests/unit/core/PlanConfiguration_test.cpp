@@ -11,6 +11,7 @@
 namespace {
 
 const std::wstring windowsPath = L"%SystemRoot%\\system32;%SystemRoot%";
+const std::wstring shim = L"C:\\ProgramData\\Oracle\\Java\\javapath";
 
 bool noJavaAnywhere(const std::wstring&, const NewProcessEnvironment&)
 {
@@ -107,11 +108,10 @@ TEST(PlanningLimits, APathThatWouldPassTheLimitIsRefusedBeforeAnyWrite)
 // another java, as a new console would expand it.
 TEST(PlanningJavaFirst, PutsTheEntriesBeforeTheFirstOtherJava)
 {
-    const std::wstring shim = L"C:\\ProgramData\\Oracle\\Java\\javapath";
     ConfigurationRequest request;
     request.folder = L"C:\\jdk-17";
     request.javaFirst = true;
-    const auto onlyTheShim = [&shim](const std::wstring& folder, const NewProcessEnvironment&) {
+    const auto onlyTheShim = [](const std::wstring& folder, const NewProcessEnvironment&) {
         return folder == shim;
     };
 
