@@ -30,33 +30,36 @@ inline constexpr wchar_t lineNotWritten[] = L"{name}：未写入。";
 
 inline constexpr wchar_t lineFolderRefused[] = L"没有写入任何环境变量。如确实要配置该路径，请加上 --force。";
 
+inline constexpr wchar_t lineUsingHomeAbove[] = L"改为配置上一级的JDK文件夹：{home}";
+
+inline constexpr wchar_t lineJreWritten[] = L"仍按该文件夹写入；要编译 Java 程序，请安装 JDK 后重新配置。";
+
 inline constexpr wchar_t lineUnknownArgument[] = L"无法识别的参数或缺少参数值：{argument}";
 
-inline constexpr wchar_t lineShowScopeMachine[] = L"系统";
-
-inline constexpr wchar_t lineShowScopeUser[] = L"用户";
-
-inline constexpr wchar_t lineShowVariable[] = L"{scope} {name} = {value}";
+inline constexpr wchar_t lineShowVariable[] = L"{name}：{value}";
 
 
 inline constexpr wchar_t lineShowOtherType[] = L"（类型是 {type}，不是字符串）";
 
 inline constexpr wchar_t lineShowIncomplete[] = L"无法完整列出环境变量，以上内容可能不全。";
 
-inline constexpr wchar_t lineShowPath[] = L"{scope} PATH：";
+inline constexpr wchar_t lineShowPath[] = L"PATH：";
 
 inline constexpr wchar_t lineNothingFound[] = L"没有找到已安装的 JDK 或 JRE。";
 
 inline constexpr wchar_t lineJdkChosen[] = L"选用已安装的 JDK：{folder}";
 
 inline constexpr wchar_t lineNoMatchingJdk[] =
-    L"没有找到可配置的 JDK {version}（位于用户个人文件夹中的不算）。没有写入任何环境变量。已找到：{found}";
+    L"没有找到可配置的 JDK {version}（位于用户个人文件夹中的不算）。没有写入任何环境变量。已找到：";
 
 inline constexpr wchar_t lineNewestJdk[] = L"（任意版本）";
 
 inline constexpr wchar_t lineFoundNone[] = L"无";
 
-inline constexpr wchar_t lineFoundSeparator[] = L"；";
+inline constexpr wchar_t lineFoundIndent[] = L"  ";
+
+inline constexpr wchar_t lineJavaFirstHint[] =
+    L"加上 --java-first 再配置一次，可以把 %JAVA_HOME%\\bin 和 %JRE_HOME%\\bin 移到这个文件夹之前。";
 
 inline constexpr wchar_t lineFoundPerUser[] = L"（仅当前用户）";
 
@@ -141,11 +144,11 @@ inline constexpr wchar_t lineInstallNothingWritten[] = L"没有写入任何环�
 
 inline constexpr wchar_t usage[] =
     L"用法：\n"
-    L"  zovrel-javaenv.exe --java-home <JDK目录> [--user | --java-first] [--force] [--quiet]\n"
+    L"  zovrel-javaenv.exe --java-home <JDK文件夹> [--user | --java-first] [--force] [--quiet]\n"
     L"      把 JAVA_HOME、JRE_HOME 和 PATH 写入系统环境变量（需要管理员权限），不显示窗口。\n"
     L"      --user  写入当前用户的环境变量（不需要管理员权限；系统变量 PATH 中的 Java 仍然优先）；\n"
     L"      --java-first  把 %JAVA_HOME%\\bin 和 %JRE_HOME%\\bin 移到系统变量 PATH 中第一个含有别的 java 的条目之前；\n"
-    L"      --force  JDK目录检查不通过时仍然写入；--quiet  不输出任何内容。\n"
+    L"      --force  JDK文件夹检查不通过时仍然写入；--quiet  不输出任何内容。\n"
     L"  zovrel-javaenv.exe --jdk <主版本号>|newest [--user | --java-first] [--force] [--quiet]\n"
     L"      在已安装的 JDK 中选出该主版本号（newest：任意版本）最新的一个，像 --java-home 一样配置它；\n"
     L"      位于用户个人文件夹中的 JDK 不算。\n"
@@ -162,7 +165,7 @@ inline constexpr wchar_t usage[] =
     L"      进度显示在标准错误输出中。--undo 只撤销环境变量，不删除安装的 JDK。\n"
     L"  zovrel-javaenv.exe --list\n"
     L"      列出找到的每个 JDK 和 JRE，最新的在前，每行一个，各列以制表符分隔：\n"
-    L"      版本  厂商  架构(x64/x86/arm64)  JDK或JRE  user(仅当前用户)  目录  JAVA_HOME(machine/user)\n"
+    L"      版本  厂商  架构(x64/x86/arm64)  JDK或JRE  user(仅当前用户)  文件夹  JAVA_HOME(machine/user)\n"
     L"      未知或没有的值写作 -。\n"
     L"  zovrel-javaenv.exe --undo [--user] [--quiet]\n"
     L"      撤销上一次配置：把它修改过、之后没有再变的变量恢复原样（记录保存在\n"
@@ -174,10 +177,12 @@ inline constexpr wchar_t usage[] =
     L"不带参数启动时显示窗口。\n"
     L"退出代码：0 全部写入，新打开的命令行窗口运行 JAVA_HOME 中的 java.exe；1 用法或输入错误；\n"
     L"  2 没有写入任何变量（需要管理员权限）；3 Windows 脚本宿主的 WScript.Shell 对象不可用；\n"
-    L"  4 只写入了部分变量，或读回的值与写入的不同；5 JDK目录检查不通过（未使用 --force）；\n"
-    L"  6 全部写入，但新打开的命令行窗口会运行别的 java 或找不到 java；7 --jdk 没有找到符合的 JDK；\n"
-    L"  8 PATH 将超过 32767 个字符；9 没有可以撤销的配置；\n"
+    L"  4 只写入了部分变量，或读回的值与写入的不同；5 JDK文件夹检查不通过（未使用 --force）；\n"
+    L"  6 全部写入，但新打开的命令行窗口会运行别的 java 或找不到 java（可用 --java-first 让它优先）；\n"
+    L"  7 --jdk 没有找到符合的 JDK；8 PATH 将超过 32767 个字符；9 没有可以撤销的配置；\n"
     L"  10 --install 没有一个下载源提供安装包；11 收到了文件但没有通过校验；12 压缩包无法安装；\n"
-    L"  13 试运行：实际运行会写入；14 撤销记录不可信，没有修改任何变量。";
+    L"  13 试运行：实际运行会写入；14 撤销记录不可信，没有修改任何变量。\n"
+    L"在交互式的命令提示符中，cmd 不等待窗口程序结束，%ERRORLEVEL% 不是它的退出代码：\n"
+    L"  请用 start /wait zovrel-javaenv.exe ... 运行，再查看 %ERRORLEVEL%；批处理文件中则不需要。";
 
 }  // namespace strings

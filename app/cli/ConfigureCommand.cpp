@@ -22,9 +22,21 @@ public:
 
     void useFolder(const std::wstring&) override {}
 
+    // A bin folder or a java.exe can never work: the home above it is taken,
+    // and the report says so.
     ProposalAnswer answerProposedHome(const std::wstring& folder, const JdkFolderCheck& check) override
     {
-        return acceptFailedFolderCheck(folder, check) ? ProposalAnswer::keepFolder : ProposalAnswer::writeNothing;
+        result_.notices.push_back(describeJdkFolder(folder, check));
+        result_.notices.push_back(filledIn(strings::lineUsingHomeAbove, L"{home}", check.proposedHome));
+        return ProposalAnswer::useProposedHome;
+    }
+
+    // A JRE runs programs: it is written, with a warning that it compiles none.
+    bool acceptJre(const std::wstring& folder) override
+    {
+        result_.notices.push_back(describeJdkFolder(folder, {JdkFolderState::jreHome, {}}));
+        result_.notices.push_back(strings::lineJreWritten);
+        return true;
     }
 
     bool acceptFailedFolderCheck(const std::wstring& folder, const JdkFolderCheck& check) override
@@ -34,7 +46,10 @@ public:
         return false;
     }
 
-    ElevationAnswer offerElevation(const ConfigurationOutcome&) override { return ElevationAnswer::notOffered; }
+    ElevationAnswer offerElevation(const ConfigurationOutcome&, const RefusalOffer&) override
+    {
+        return ElevationAnswer::notOffered;
+    }
 
     ElevatedRun runElevated(const std::wstring&) override { return ElevatedRun(); }
 
@@ -93,6 +108,9 @@ void writeWritten(CommandOutput& output, const WrittenOutcome& written)
         output.writeLine(variableLine(*variable, runTexts));
     }
     if (written.verdict) output.writeLine(describeConsoleVerdict(*written.verdict));
+    const bool javaFirstHelps = written.verdict && written.scope == EnvironmentScope::machine &&
+                                written.verdict->winner == ConsoleJavaWinner::earlierPathEntry;
+    if (javaFirstHelps) output.writeLine(strings::lineJavaFirstHint);
     const std::wstring replans = describeReplans(written.outcome);
     if (!replans.empty()) output.writeLine(replans);
     if (written.outcome.changedSincePlan) output.writeLine(strings::causeChangedMeanwhile);
@@ -113,15 +131,16 @@ void writePreview(CommandOutput& output, const ConfigurationPreview& preview)
     output.writeLine(describeConsoleVerdict(*preview.verdict));
 }
 
-std::wstring foundSummary(const std::vector<JavaHome>& homes)
+// One line per home found, indented under the line that says none suits.
+void writeFound(CommandOutput& output, const std::vector<JavaHome>& homes)
 {
-    std::wstring summary;
+    if (homes.empty()) output.writeLine(std::wstring(strings::lineFoundIndent) + strings::lineFoundNone);
     for (const JavaHome& home : homes) {
-        if (!summary.empty()) summary += strings::lineFoundSeparator;
-        summary += orDash(home.release.version) + L' ' + kindName(home.kind) + L' ' + home.folder;
-        if (home.perUser) summary += strings::lineFoundPerUser;
+        std::wstring line = strings::lineFoundIndent + orDash(home.release.version) + L' ' + kindName(home.kind) +
+                            L' ' + home.folder;
+        if (home.perUser) line += strings::lineFoundPerUser;
+        output.writeLine(line);
     }
-    return summary.empty() ? strings::lineFoundNone : summary;
 }
 
 const char* causeName(FailureCause cause)
@@ -173,6 +192,8 @@ const char* folderStateName(JdkFolderState state)
     switch (state) {
     case JdkFolderState::jdkHome:
         return "jdkHome";
+    case JdkFolderState::jreHome:
+        return "jreHome";
     case JdkFolderState::insideJdkHome:
         return "insideJdkHome";
     case JdkFolderState::missing:
@@ -336,6 +357,7 @@ ConfiguredFoundJdk configureFoundJdk(const CommandLineOptions& options)
 
 void writeText(CommandOutput& output, const ConfiguredFolder& configured)
 {
+    for (const std::wstring& notice : configured.notices) output.writeLine(notice);
     if (configured.refusal) output.writeLine(*configured.refusal);
     if (const auto& refused = configured.folderRefusal) {
         output.writeLine(describeJdkFolder(refused->folder, refused->check));
@@ -349,8 +371,8 @@ void writeText(CommandOutput& output, const ConfiguredFoundJdk& configured)
 {
     if (!configured.chosen) {
         const std::wstring version = configured.major ? decimalText(configured.major) : strings::lineNewestJdk;
-        output.writeLine(filledIn(filledIn(strings::lineNoMatchingJdk, L"{version}", version), L"{found}",
-                                  foundSummary(configured.found)));
+        output.writeLine(filledIn(strings::lineNoMatchingJdk, L"{version}", version));
+        writeFound(output, configured.found);
         return;
     }
     output.writeLine(filledIn(strings::lineJdkChosen, L"{folder}", *configured.chosen));

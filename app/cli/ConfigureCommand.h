@@ -33,6 +33,8 @@ struct WrittenOutcome {
 // refused before the folder check, refused by it, or written (in whole, in
 // part or not at all).
 struct ConfiguredFolder {
+    // What the folder check changed or let pass with a warning, before any of the three.
+    std::vector<std::wstring> notices;
     std::optional<std::wstring> refusal;
     std::optional<FolderRefusal> folderRefusal;
     std::optional<WrittenOutcome> written;

@@ -40,10 +40,9 @@ std::wstring valueText(const StoredVariable& value)
     return value.present && !value.data.empty() ? value.data : std::wstring(strings::notSet);
 }
 
-void writeVariable(CommandOutput& output, const wchar_t* scope, const wchar_t* name, const StoredVariable& value)
+void writeVariable(CommandOutput& output, const wchar_t* name, const StoredVariable& value)
 {
-    output.writeLine(filledIn(filledIn(filledIn(strings::lineShowVariable, L"{scope}", scope), L"{name}", name),
-                              L"{value}", valueText(value)));
+    output.writeLine(filledIn(filledIn(strings::lineShowVariable, L"{name}", name), L"{value}", valueText(value)));
 }
 
 // PATH one entry a line, empty entries left out.
@@ -54,17 +53,20 @@ void writePathEntries(CommandOutput& output, const std::wstring& path)
     }
 }
 
-void writeScope(CommandOutput& output, const ShownScope& shown, const wchar_t* scope)
+// In the lines a configuration writes: the scope, then each variable. A PATH
+// that is a string gets its entries one a line below it.
+void writeScope(CommandOutput& output, const ShownScope& shown, EnvironmentScope scope)
 {
-    writeVariable(output, scope, L"JAVA_HOME", shown.javaHome);
-    writeVariable(output, scope, L"JRE_HOME", shown.jreHome);
-    output.writeLine(filledIn(strings::lineShowPath, L"{scope}", scope));
-    if (!shown.path.present) return;
-    if (isStringType(shown.path.type)) {
-        writePathEntries(output, shown.path.data);
-    } else {
-        output.writeLine(L"  " + valueText(shown.path));
+    output.writeLine(scopeLine(scope));
+    writeVariable(output, L"JAVA_HOME", shown.javaHome);
+    writeVariable(output, L"JRE_HOME", shown.jreHome);
+    const bool entries = shown.path.present && isStringType(shown.path.type) && !shown.path.data.empty();
+    if (!entries) {
+        writeVariable(output, L"PATH", shown.path);
+        return;
     }
+    output.writeLine(strings::lineShowPath);
+    writePathEntries(output, shown.path.data);
 }
 
 // {"JAVA_HOME": ..., "JRE_HOME": ..., "PATH": ..., "complete": ...}.
@@ -108,8 +110,8 @@ ShownEnvironment readShownEnvironment()
 
 void writeText(CommandOutput& output, const ShownEnvironment& shown)
 {
-    writeScope(output, shown.machine, strings::lineShowScopeMachine);
-    writeScope(output, shown.user, strings::lineShowScopeUser);
+    writeScope(output, shown.machine, EnvironmentScope::machine);
+    writeScope(output, shown.user, EnvironmentScope::user);
     output.writeLine(describeConsoleVerdict(shown.verdict));
     if (!shown.shellAvailable) output.writeLine(strings::causeShellUnavailable);
     if (!shown.machine.complete || !shown.user.complete) output.writeLine(strings::lineShowIncomplete);

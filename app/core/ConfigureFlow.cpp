@@ -7,6 +7,7 @@
 #include "Elevation.h"
 #include "ExitCodes.h"
 #include "Messages.h"
+#include "UserScopeForecast.h"
 
 #include <algorithm>
 
@@ -20,20 +21,19 @@ bool refusedByMachineScope(const ConfigurationOutcome& outcome)
 }
 
 // The folder to write, or nothing when the conversation chose to write nothing.
+// The home above a bin folder is checked in turn: it may be a JRE's.
 std::optional<std::wstring> checkedFolder(const std::wstring& folder, ConfigureConversation& conversation)
 {
     const JdkFolderCheck check = checkJdkFolder(folder);
     switch (check.state) {
     case JdkFolderState::jdkHome:
         return folder;
+    case JdkFolderState::jreHome:
+        if (conversation.acceptJre(folder)) return folder;
+        return std::nullopt;
     case JdkFolderState::insideJdkHome:
-        switch (conversation.answerProposedHome(folder, check)) {
-        case ProposalAnswer::useProposedHome:
-            return check.proposedHome;
-        case ProposalAnswer::keepFolder:
-            return folder;
-        case ProposalAnswer::writeNothing:
-            return std::nullopt;
+        if (conversation.answerProposedHome(folder, check) == ProposalAnswer::useProposedHome) {
+            return checkedFolder(check.proposedHome, conversation);
         }
         return std::nullopt;
     case JdkFolderState::missing:
@@ -72,7 +72,10 @@ int configureCheckedFolder(const ConfigurationRequest& request, ConfigureConvers
 std::optional<int> goOnAfterRefusal(const ConfigurationRequest& request, const ConfigurationOutcome& outcome,
                                     ConfigureConversation& conversation)
 {
-    switch (conversation.offerElevation(outcome)) {
+    RefusalOffer offer;
+    offer.thisUser = !request.javaFirst;
+    if (offer.thisUser) offer.machineJava = machineJavaAheadOfUser(readEnvironmentSources());
+    switch (conversation.offerElevation(outcome, offer)) {
     case ElevationAnswer::administrator:
         return runElevatedConfiguration(request, conversation);
     case ElevationAnswer::thisUser: {
@@ -144,11 +147,12 @@ namespace {
 std::optional<int> refusedRequest(const ConfigurationRequest& request, ConfigureConversation& conversation,
                                   ConfigurationRequest& checked)
 {
-    if (const FolderInputProblem problem = checkFolderInput(request.folder); problem != FolderInputProblem::none) {
+    const std::wstring pasted = pastedFolderInput(request.folder);
+    if (const FolderInputProblem problem = checkFolderInput(pasted); problem != FolderInputProblem::none) {
         conversation.refuse(describeInputProblem(problem));
         return exitcode::usageOrInput;
     }
-    const std::wstring absolute = absoluteFolderInput(request.folder);
+    const std::wstring absolute = withoutTrailingBackslash(absoluteFolderInput(pasted));
     if (absolute != request.folder) conversation.useFolder(absolute);
     const std::optional<std::wstring> folder = checkedFolder(absolute, conversation);
     if (!folder) return exitcode::folderCheckFailed;

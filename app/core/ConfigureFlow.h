@@ -28,7 +28,9 @@ struct ElevatedRun {
     DWORD exitCode = 0;
 };
 
-enum class ProposalAnswer { useProposedHome, keepFolder, writeNothing };
+// A bin folder or a java.exe is never written as it is: no PATH made of it
+// can work.
+enum class ProposalAnswer { useProposedHome, writeNothing };
 
 enum class ElevationAnswer {
     // This front end never offers another way: the flow tells the outcome as it is.
@@ -39,6 +41,16 @@ enum class ElevationAnswer {
     administrator,
     // Configure the current user's environment instead, which needs no rights.
     thisUser,
+};
+
+// What the ways on from a refused machine scope can offer, known before any
+// of them is taken.
+struct RefusalOffer {
+    // False for the step that puts Java first: a user PATH can never come first.
+    bool thisUser = true;
+    // The machine PATH's java program that would still run after "this user
+    // only"; nothing when none would.
+    std::optional<std::wstring> machineJava;
 };
 
 enum class JavaFirstAnswer {
@@ -61,9 +73,11 @@ public:
     virtual ProposalAnswer answerProposedHome(const std::wstring& folder, const JdkFolderCheck& check) = 0;
     // `folder` holds no bin\java.exe: true to write it all the same.
     virtual bool acceptFailedFolderCheck(const std::wstring& folder, const JdkFolderCheck& check) = 0;
+    // `folder` is a JRE home (no javac.exe): true to write it all the same.
+    virtual bool acceptJre(const std::wstring& folder) = 0;
     // The machine scope refused a write. A front end that offers to try
     // again as administrator shows the outcome with its question.
-    virtual ElevationAnswer offerElevation(const ConfigurationOutcome& outcome) = 0;
+    virtual ElevationAnswer offerElevation(const ConfigurationOutcome& outcome, const RefusalOffer& offer) = 0;
     // Starts this executable as administrator with `arguments` and waits for it.
     virtual ElevatedRun runElevated(const std::wstring& arguments) = 0;
     // Every variable written, but an earlier machine PATH entry holds another

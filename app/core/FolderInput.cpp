@@ -21,7 +21,32 @@ bool holdsReference(const std::wstring& text)
     return close != std::wstring::npos && close > open + 1;
 }
 
+std::wstring trimmed(const std::wstring& text)
+{
+    const auto first = std::find_if_not(text.begin(), text.end(), isBlankCharacter);
+    const auto last = std::find_if_not(text.rbegin(), text.rend(), isBlankCharacter).base();
+    return first < last ? std::wstring(first, last) : std::wstring();
+}
+
+bool isDriveRoot(const std::wstring& folder)
+{
+    return folder.size() == 3 && folder[1] == L':' && folder[2] == L'\\';
+}
+
 }  // namespace
+
+std::wstring pastedFolderInput(const std::wstring& text)
+{
+    const std::wstring clean = trimmed(text);
+    const bool quoted = clean.size() >= 2 && clean.front() == L'"' && clean.back() == L'"';
+    return quoted ? trimmed(clean.substr(1, clean.size() - 2)) : clean;
+}
+
+std::wstring withoutTrailingBackslash(const std::wstring& folder)
+{
+    if (folder.empty() || folder.back() != L'\\' || isDriveRoot(folder)) return folder;
+    return folder.substr(0, folder.size() - 1);
+}
 
 bool isBlank(const std::wstring& text)
 {
@@ -36,10 +61,7 @@ FolderInputProblem checkFolderInput(const std::wstring& text)
     return FolderInputProblem::none;
 }
 
-// Blanks around an absolute folder are kept as typed: the folder check has
-// warned about them, and the user chose to write them.
 std::wstring absoluteFolderInput(const std::wstring& folder)
 {
-    const size_t start = std::min(folder.find_first_not_of(L" \t"), folder.size());
-    return isAbsolutePath(folder.substr(start)) ? folder : absolutePath(folder);
+    return isAbsolutePath(folder) ? folder : absolutePath(folder);
 }

@@ -17,6 +17,14 @@ enum class FolderInputProblem {
 
 bool isBlank(const std::wstring& text);
 
+// The text as people paste it, cleaned: blanks around it and then one pair of
+// quotes around it (Explorer's "copy as path" adds them) dropped.
+std::wstring pastedFolderInput(const std::wstring& text);
+
+// One trailing backslash dropped, unless it ends a drive root ("C:\"): the
+// written JAVA_HOME then joins with "\bin" into one clean path.
+std::wstring withoutTrailingBackslash(const std::wstring& folder);
+
 FolderInputProblem checkFolderInput(const std::wstring& text);
 
 // `folder` as an absolute path: a relative one is taken against the current

@@ -32,7 +32,11 @@ JdkFolderCheck proposeHomeAbove(const std::wstring& binFolder)
 
 JdkFolderCheck checkFolder(const std::wstring& folder)
 {
-    if (holdsJavaExe(joinPath(folder, L"bin"))) return {JdkFolderState::jdkHome, {}};
+    const std::wstring bin = joinPath(folder, L"bin");
+    if (holdsJavaExe(bin)) {
+        const bool compiles = pathKind(joinPath(bin, L"javac.exe")) == PathKind::file;
+        return {compiles ? JdkFolderState::jdkHome : JdkFolderState::jreHome, {}};
+    }
     if (isJdkBinFolder(folder)) return proposeHomeAbove(folder);
     return {JdkFolderState::noJavaExe, {}};
 }

@@ -7,8 +7,12 @@
 #include <string>
 
 enum class JdkFolderState {
-    // Holds bin\java.exe: a JDK home (a JDK 9 and later has no jre folder).
+    // Holds bin\java.exe and bin\javac.exe: a JDK home (a JDK 9 and later
+    // has no jre folder).
     jdkHome,
+    // Holds bin\java.exe but no bin\javac.exe: a JRE runs programs and
+    // compiles none, so a student meets "'javac' is not recognized".
+    jreHome,
     // A JDK's bin folder, or a java.exe/javaw.exe in one: `proposedHome` is set.
     insideJdkHome,
     // Nothing exists at that path.

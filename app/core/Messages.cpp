@@ -54,7 +54,8 @@ std::wstring describeFailureCause(const VariableOutcome& variable, RefusalAdvice
 {
     switch (variable.cause) {
     case FailureCause::accessDenied:
-        return advice == RefusalAdvice::inText ? strings::causeAccessDenied : strings::causeAccessDeniedBriefly;
+        // The question that offers the ways on says it already, above its buttons.
+        return advice == RefusalAdvice::inText ? strings::causeAccessDenied : std::wstring();
     case FailureCause::shellUnavailable:
         return strings::causeShellUnavailable;
     case FailureCause::pathUnreadable:
@@ -88,6 +89,8 @@ std::wstring describeJdkFolder(const std::wstring& folder, const JdkFolderCheck&
         return filledIn(strings::jdkFolderIsFile, L"{folder}", folder);
     case JdkFolderState::noJavaExe:
         return filledIn(strings::jdkFolderWithoutJava, L"{folder}", folder);
+    case JdkFolderState::jreHome:
+        return filledIn(strings::jdkFolderIsJre, L"{folder}", folder);
     case JdkFolderState::jdkHome:
         break;
     }
@@ -114,7 +117,9 @@ std::wstring winnerSentence(const ConsoleJavaVerdict& verdict)
     return strings::consoleFindsNoJava;
 }
 
-std::wstring notes(const ConsoleJavaVerdict& verdict)
+}  // namespace
+
+std::wstring describeConsoleNotes(const ConsoleJavaVerdict& verdict)
 {
     std::wstring text;
     if (!verdict.userJavaHome.empty()) {
@@ -126,17 +131,15 @@ std::wstring notes(const ConsoleJavaVerdict& verdict)
     return text;
 }
 
-}  // namespace
-
 std::wstring describeConsoleVerdict(const ConsoleJavaVerdict& verdict)
 {
-    return winnerSentence(verdict) + notes(verdict);
+    return winnerSentence(verdict) + describeConsoleNotes(verdict);
 }
 
 std::wstring describeWrittenWithVerdict(const ConsoleJavaVerdict& verdict)
 {
     if (verdict.javaHomeWins()) {
-        const std::wstring extra = notes(verdict);
+        const std::wstring extra = describeConsoleNotes(verdict);
         return extra.empty() ? std::wstring(strings::configureSucceeded) : strings::configureSucceeded + extra;
     }
     return std::wstring(strings::variablesWrittenButConsoleDiffers) + describeConsoleVerdict(verdict);
@@ -144,15 +147,36 @@ std::wstring describeWrittenWithVerdict(const ConsoleJavaVerdict& verdict)
 
 namespace {
 
-std::wstring nameList(const ConfigurationOutcome& outcome, bool written)
+enum class Listed { written, notWritten, upToDate };
+
+Listed listedAs(const VariableOutcome& variable)
+{
+    switch (variable.state) {
+    case VariableState::written:
+        return Listed::written;
+    case VariableState::upToDate:
+        return Listed::upToDate;
+    case VariableState::notWritten:
+    case VariableState::notAttempted:
+        break;
+    }
+    return Listed::notWritten;
+}
+
+// The names listed as `listed`, or empty.
+std::wstring nameList(const ConfigurationOutcome& outcome, Listed listed)
 {
     std::wstring list;
     for (const VariableOutcome* variable : outcome.variables()) {
-        if ((variable->state == VariableState::written) != written) continue;
-        if (variable->state == VariableState::upToDate) continue;
+        if (listedAs(*variable) != listed) continue;
         if (!list.empty()) list += strings::variableListSeparator;
         list += variable->name;
     }
+    return list;
+}
+
+std::wstring orNone(const std::wstring& list)
+{
     return list.empty() ? strings::variablesNone : list;
 }
 
@@ -176,9 +200,11 @@ std::wstring describeOutcome(const ConfigurationOutcome& outcome, RefusalAdvice 
 
     std::wstring text = strings::configureIncomplete;
     text += L"\n\n";
-    text += strings::variablesWritten + nameList(outcome, true) + L"\n";
-    text += strings::variablesNotWritten + nameList(outcome, false) + L"\n";
-    if (outcome.path.state == VariableState::upToDate) text += std::wstring(strings::pathUpToDate) + L"\n";
+    text += strings::variablesWritten + orNone(nameList(outcome, Listed::written)) + L"\n";
+    text += strings::variablesNotWritten + orNone(nameList(outcome, Listed::notWritten)) + L"\n";
+    // Every variable is accounted for: one that already held its value is right.
+    const std::wstring upToDate = nameList(outcome, Listed::upToDate);
+    if (!upToDate.empty()) text += strings::variablesUpToDate + upToDate + L"\n";
     for (const std::wstring& cause : distinctCauses(outcome, advice)) text += L"\n" + cause;
     if (FAILED(outcome.recordError)) {
         text += L"\n" + filledIn(strings::causeRecordNotCurrent, L"{code}", describeError(outcome.recordError));

@@ -31,7 +31,8 @@ std::wstring describePathTooLong(size_t length);
 // not repeat.
 enum class RefusalAdvice { inText, onButtons };
 
-// Why a variable was not written, in one sentence; empty when it was.
+// Why a variable was not written, in one sentence; empty when it was, and
+// for a refusal shown beside the buttons that offer the ways on.
 std::wstring describeFailureCause(const VariableOutcome& variable, RefusalAdvice advice = RefusalAdvice::inText);
 
 // What is wrong with `folder`: missing, a file, no bin\java.exe, or the JDK
@@ -42,6 +43,10 @@ std::wstring describeJdkFolder(const std::wstring& folder, const JdkFolderCheck&
 // when they apply, that the user's JAVA_HOME is what tools read and which
 // network entries were not looked into.
 std::wstring describeConsoleVerdict(const ConsoleJavaVerdict& verdict);
+
+// The verdict's notes alone: a user JAVA_HOME of its own, network folders
+// not looked into.
+std::wstring describeConsoleNotes(const ConsoleJavaVerdict& verdict);
 
 // The result text after every variable was written: exactly the success text
 // when JAVA_HOME's java.exe wins and nothing else needs saying, otherwise

@@ -13,15 +13,15 @@ inline constexpr wchar_t notSet[] = L"（未设置）";
 inline constexpr wchar_t configureSucceeded[] = L"配置Java环境成功！";
 
 inline constexpr wchar_t folderBlank[] =
-    L"请先选择JDK的安装目录（点击“打开文件夹”，或直接输入，例如 C:\\Program Files\\Java\\jdk1.8.0_202），"
+    L"请先选择JDK的文件夹（点击“打开文件夹”，或直接输入，例如 C:\\Program Files\\Java\\jdk1.8.0_202），"
     L"再点击“一键配置java环境”。";
 
 inline constexpr wchar_t folderHasSeparator[] =
-    L"JDK目录的路径中含有分号（;）或引号（\"）：分号会把 PATH 中的条目分成两段，引号会被命令行吞掉，"
-    L"新打开的命令行窗口将找不到 Java。请去掉它们，或把 JDK 放到路径中不含这些字符的目录。没有写入任何环境变量。";
+    L"JDK文件夹的路径中含有分号（;）或引号（\"）：分号会把 PATH 中的条目分成两段，引号会被命令行吞掉，"
+    L"新打开的命令行窗口将找不到 Java。请去掉它们，或把 JDK 放到路径中不含这些字符的文件夹。没有写入任何环境变量。";
 inline constexpr wchar_t folderHasReference[] =
-    L"JDK目录的路径中含有成对的百分号（%...%），Windows 会把它当作变量引用展开成别的路径。"
-    L"请把 JDK 放到路径中不含百分号的目录。没有写入任何环境变量。";
+    L"JDK文件夹的路径中含有成对的百分号（%...%），Windows 会把它当作变量引用展开成别的路径。"
+    L"请把 JDK 放到路径中不含百分号的文件夹。没有写入任何环境变量。";
 inline constexpr wchar_t pathTooLong[] =
     L"配置后系统变量 PATH（或新打开的命令行窗口中展开后的 PATH）将有 {length} 个字符，"
     L"超过了一个环境变量最多能容纳的 32767 个字符。请先删除 PATH 中不再需要的条目。没有写入任何环境变量。";
@@ -36,12 +36,10 @@ inline constexpr wchar_t variablesNone[] = L"无";
 
 inline constexpr wchar_t variableListSeparator[] = L"、";
 
-inline constexpr wchar_t pathUpToDate[] = L"PATH 已包含 %JAVA_HOME%\\bin 和 %JRE_HOME%\\bin，无需修改。";
+inline constexpr wchar_t variablesUpToDate[] = L"已是正确的值，无需修改：";
 
 inline constexpr wchar_t causeAccessDenied[] =
     L"系统拒绝修改系统环境变量：需要管理员权限。请关闭本工具，右键点击它并选择“以管理员身份运行”，再配置一次。";
-
-inline constexpr wchar_t causeAccessDeniedBriefly[] = L"系统拒绝修改系统环境变量：需要管理员权限。";
 
 inline constexpr wchar_t causeShellUnavailable[] =
     L"无法创建 Windows 脚本宿主（Windows Script Host）的 WScript.Shell 对象，它可能未安装或已被禁用，"
@@ -86,11 +84,14 @@ inline constexpr wchar_t causeNotAsPlanned[] = L"写入 {name} 后读回的值�
 
 inline constexpr wchar_t jdkFolderMissing[] = L"文件夹“{folder}”不存在。";
 
-inline constexpr wchar_t jdkFolderIsFile[] = L"“{folder}”是一个文件，不是JDK的安装目录。";
+inline constexpr wchar_t jdkFolderIsFile[] = L"“{folder}”是一个文件，不是JDK的文件夹。";
 
-inline constexpr wchar_t jdkFolderWithoutJava[] = L"文件夹“{folder}”中没有 bin\\java.exe，它不是JDK的安装目录。";
+inline constexpr wchar_t jdkFolderWithoutJava[] = L"文件夹“{folder}”中没有 bin\\java.exe，它不是JDK的文件夹。";
 
-inline constexpr wchar_t jdkFolderInsideHome[] = L"“{folder}”是JDK的 bin 文件夹或其中的 java 程序，JDK的安装目录是“{home}”。";
+inline constexpr wchar_t jdkFolderInsideHome[] = L"“{folder}”是JDK的 bin 文件夹或其中的 java 程序，JDK的文件夹是它上一级的“{home}”。";
+
+inline constexpr wchar_t jdkFolderIsJre[] =
+    L"“{folder}”是 JRE，不是 JDK：其中没有 javac.exe，能运行 Java 程序，却不能编译。学习和开发 Java 需要 JDK。";
 
 inline constexpr wchar_t variablesWrittenButConsoleDiffers[] = L"环境变量已写入，但";
 

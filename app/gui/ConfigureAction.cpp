@@ -1,4 +1,5 @@
 #include "Actions.h"
+#include "ClosestHomes.h"
 #include "ConfigureFlow.h"
 #include "ElevatedRun.h"
 #include "RefusalDialog.h"
@@ -28,9 +29,9 @@ int showMessage(const std::wstring& text, UINT style)
 // The three ways on from a refused machine scope. Without task dialogs (an
 // old common-controls library) the question is the one about administrator
 // rights alone.
-ElevationAnswer askHowToGoOn(const ConfigurationOutcome& refused)
+ElevationAnswer askHowToGoOn(const ConfigurationOutcome& refused, const RefusalOffer& offer)
 {
-    switch (askRefusalWay(describeOutcome(refused, RefusalAdvice::onButtons))) {
+    switch (askRefusalWay(describeOutcome(refused, RefusalAdvice::onButtons), offer)) {
     case RefusalWay::administrator:
         return ElevationAnswer::administrator;
     case RefusalWay::thisUser:
@@ -41,7 +42,7 @@ ElevationAnswer askHowToGoOn(const ConfigurationOutcome& refused)
         break;
     }
     const std::wstring question = describeOutcome(refused, RefusalAdvice::onButtons) + strings::elevationQuestion;
-    const bool yes = showMessage(question, MB_YESNO | MB_ICONERROR) == IDYES;
+    const bool yes = showMessage(question, MB_YESNO | MB_ICONWARNING) == IDYES;
     return yes ? ElevationAnswer::administrator : ElevationAnswer::declined;
 }
 
@@ -55,37 +56,44 @@ public:
     // The box shows what will be written before anything is.
     void useFolder(const std::wstring& folder) override { window_.setEditTextWide(folder); }
 
-    // Yes puts the proposed home into the box and configures it, No
-    // configures the text as typed, Cancel writes nothing.
+    // OK (the default) puts the home above into the box and configures it;
+    // Cancel goes back.
     ProposalAnswer answerProposedHome(const std::wstring& folder, const JdkFolderCheck& check) override
     {
-        const std::wstring question =
-            filledIn(filledIn(strings::jdkProposeHome, L"{folder}", folder), L"{home}", check.proposedHome);
-        switch (showMessage(question, MB_YESNOCANCEL | MB_ICONQUESTION)) {
-        case IDYES:
-            window_.setEditTextWide(check.proposedHome);
-            return ProposalAnswer::useProposedHome;
-        case IDNO:
-            return ProposalAnswer::keepFolder;
-        default:
-            return ProposalAnswer::writeNothing;
-        }
+        const std::wstring question = describeJdkFolder(folder, check) + strings::jdkHomeAboveChoice;
+        if (showMessage(question, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return ProposalAnswer::writeNothing;
+        window_.setEditTextWide(check.proposedHome);
+        return ProposalAnswer::useProposedHome;
     }
 
+    // Going back is the default: a typo and Enter must not write a broken
+    // environment.
     bool acceptFailedFolderCheck(const std::wstring& folder, const JdkFolderCheck& check) override
     {
-        const std::wstring warning = describeJdkFolder(folder, check) + strings::jdkWarningChoice;
-        return showMessage(warning, MB_OKCANCEL | MB_ICONWARNING) == IDOK;
+        const std::wstring warning = describeJdkFolder(folder, check) + closestHomesNote(folder) +
+                                     strings::jdkWarningChoice;
+        return showMessage(warning, MB_OKCANCEL | MB_DEFBUTTON2 | MB_ICONWARNING) == IDOK;
     }
 
-    ElevationAnswer offerElevation(const ConfigurationOutcome& outcome) override
+    bool acceptJre(const std::wstring& folder) override
     {
-        return askHowToGoOn(outcome);
+        const std::wstring warning =
+            describeJdkFolder(folder, {JdkFolderState::jreHome, {}}) + strings::jdkWarningChoice;
+        return showMessage(warning, MB_OKCANCEL | MB_DEFBUTTON2 | MB_ICONWARNING) == IDOK;
     }
 
+    ElevationAnswer offerElevation(const ConfigurationOutcome& outcome, const RefusalOffer& offer) override
+    {
+        return askHowToGoOn(outcome, offer);
+    }
+
+    // What was found, then the question; the manual way comes after, as the alternative.
     JavaFirstAnswer offerJavaFirst(const ConfigurationOutcome&, const ConsoleJavaVerdict& verdict) override
     {
-        const std::wstring question = describeWrittenWithVerdict(verdict) + strings::javaFirstQuestion;
+        const std::wstring question = strings::variablesWrittenButConsoleDiffers +
+                                      filledIn(strings::javaFirstFound, L"{file}", verdict.file) +
+                                      describeConsoleNotes(verdict) + strings::javaFirstQuestion +
+                                      strings::javaFirstManually;
         const bool yes = showMessage(question, MB_YESNO | MB_ICONWARNING) == IDYES;
         return yes ? JavaFirstAnswer::accepted : JavaFirstAnswer::declined;
     }
@@ -116,6 +124,16 @@ public:
     }
 
 private:
+    // The JDKs found on the machine that the user most likely meant, one a line.
+    static std::wstring closestHomesNote(const std::wstring& folder)
+    {
+        const std::vector<std::wstring> closest = closestJdkFolders(folder, discoverJavaHomes(machineSources()), 3);
+        if (closest.empty()) return std::wstring();
+        std::wstring note = strings::jdkClosestHomes;
+        for (const std::wstring& home : closest) note += L"\n" + home;
+        return note;
+    }
+
     // Every variable written: plain success only when a new console will run
     // JAVA_HOME's java.exe; otherwise which folder wins instead, and why.
     static void showWritten(const ConsoleJavaVerdict& verdict, const std::wstring& scopeNote = std::wstring())
@@ -165,8 +183,9 @@ std::optional<std::wstring> folderToConfigure(MainWindow& window)
         showMessage(strings::noJdkFound, MB_OK | MB_ICONWARNING);
         return std::nullopt;
     }
-    if (checkJdkFolder(typed).state != JdkFolderState::noJavaExe) return typed;
-    const std::vector<JavaHome> below = javaHomesBelow(typed, machineSources());
+    const std::wstring pasted = pastedFolderInput(typed);
+    if (checkJdkFolder(pasted).state != JdkFolderState::noJavaExe) return typed;
+    const std::vector<JavaHome> below = javaHomesBelow(pasted, machineSources());
     if (below.empty()) return typed;
     return chooseAndShow(window, below);
 }

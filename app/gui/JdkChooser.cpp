@@ -1,20 +1,10 @@
 #include "JdkChooser.h"
 
+#include "HomeListDialog.h"
 #include "Messages.h"
-#include "SystemLibraries.h"
 #include "WindowTexts.h"
 
-#include <commctrl.h>
-
 namespace {
-
-// Radio button ids: this plus the home's index.
-constexpr int firstHomeId = 1000;
-
-bool showTaskDialog(const TASKDIALOGCONFIG& config, int& button, int& radio)
-{
-    return SUCCEEDED(TaskDialogs().show(config, &button, &radio));
-}
 
 std::wstring orUnknown(const std::wstring& value)
 {
@@ -33,48 +23,43 @@ std::wstring describeHome(const JavaHome& home)
     return text;
 }
 
+// A JDK the machine scope can use: not a JRE, not in a user's profile.
+bool suitsTheMachine(const JavaHome& home)
+{
+    return home.kind == JavaKind::jdk && !home.perUser && !home.otherProfile;
+}
+
 }  // namespace
+
+const JavaHome* preselectedHome(const std::vector<JavaHome>& homes)
+{
+    for (const JavaHome& home : homes) {
+        if ((home.sources & javasource::machineJavaHome) && suitsTheMachine(home)) return &home;
+    }
+    return firstEligibleJdk(homes, 0, false);
+}
 
 std::optional<std::wstring> chooseJavaHome(HWND owner, const std::vector<JavaHome>& homes)
 {
     if (homes.empty()) return std::nullopt;
-
-    std::vector<std::wstring> texts;
-    for (const JavaHome& home : homes) texts.push_back(describeHome(home));
-    std::vector<TASKDIALOG_BUTTON> radios;
-    for (size_t index = 0; index < homes.size(); ++index) {
-        radios.push_back({firstHomeId + static_cast<int>(index), texts[index].c_str()});
+    const JavaHome* preselected = preselectedHome(homes);
+    std::optional<size_t> row;
+    if (preselected) row = static_cast<size_t>(preselected - homes.data());
+    const HomeListChoice choice = askHomeFromList(owner, homes, row);
+    switch (choice.answer) {
+    case HomeListAnswer::chosen:
+        return homes[choice.index].folder;
+    case HomeListAnswer::cancelled:
+        return std::nullopt;
+    case HomeListAnswer::unavailable:
+        break;
     }
-
-    TASKDIALOGCONFIG config{};
-    config.cbSize = sizeof(config);
-    config.hwndParent = owner;
-    config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
-    config.dwCommonButtons = TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON;
-    config.pszWindowTitle = strings::chooserTitle;
-    config.pszMainInstruction = strings::chooserInstruction;
-    config.pszContent = strings::chooserContent;
-    config.cRadioButtons = static_cast<UINT>(radios.size());
-    config.pRadioButtons = radios.data();
-    const JavaHome* preselected = firstEligibleJdk(homes, 0, false);
-    if (preselected) {
-        config.nDefaultRadioButton = firstHomeId + static_cast<int>(preselected - homes.data());
-    } else {
-        config.dwFlags |= TDF_NO_DEFAULT_RADIO_BUTTON;
-    }
-
-    int button = 0;
-    int radio = 0;
-    if (!showTaskDialog(config, button, radio)) return offerOneHome(homes);
-    if (button != IDOK) return std::nullopt;
-    const int index = radio - firstHomeId;
-    if (index < 0 || index >= static_cast<int>(homes.size())) return std::nullopt;
-    return homes[index].folder;
+    return offerOneHome(homes);
 }
 
 OfferedHome offeredHome(const std::vector<JavaHome>& homes)
 {
-    const JavaHome* preselected = firstEligibleJdk(homes, 0, false);
+    const JavaHome* preselected = preselectedHome(homes);
     const JavaHome& home = preselected ? *preselected : homes.front();
     return {home.folder, filledIn(strings::chooserOneHome, L"{home}", describeHome(home))};
 }

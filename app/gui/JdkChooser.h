@@ -1,8 +1,8 @@
 #pragma once
 // The choice among found Java homes that the configure button offers when
 // the box is empty, or names a folder that only holds homes one level down:
-// a task dialog with one radio button per home, usable with the keyboard
-// alone (arrows choose, Enter confirms, Esc cancels).
+// a list of the homes with columns (HomeListDialog.h), usable with the
+// keyboard alone (arrows choose, Enter confirms, Esc cancels).
 
 #include "JdkDiscovery.h"
 
@@ -12,10 +12,14 @@
 #include <string>
 #include <vector>
 
+// The home preselected: the one the machine JAVA_HOME names now when it is
+// a JDK the machine scope can use, so Enter keeps what works; else the first
+// such JDK; never a JRE. Nothing when no home suits.
+const JavaHome* preselectedHome(const std::vector<JavaHome>& homes);
+
 // The folder of the home the user chose, or nothing when they cancelled.
-// The first JDK that suits the machine scope is preselected. Modal to `owner`.
-// Where task dialogs are missing (an old common-controls library) it offers
-// that preselected home alone, with OK and Cancel, instead of nothing.
+// Modal to `owner`. Where the list cannot be shown (common controls
+// missing) it offers the preselected home alone, with OK and Cancel.
 std::optional<std::wstring> chooseJavaHome(HWND owner, const std::vector<JavaHome>& homes);
 
 // The one home offered without a task dialog, and the question that offers it.
@@ -24,8 +28,8 @@ struct OfferedHome {
     std::wstring question;
 };
 
-// The home the chooser would preselect: the first JDK that suits the machine
-// scope, else the first home. `homes` must not be empty.
+// The home the chooser would preselect, else the first home. `homes` must
+// not be empty.
 OfferedHome offeredHome(const std::vector<JavaHome>& homes);
 
 // Asks in a task-modal message box: OK gives the offered home's folder,

@@ -1,5 +1,6 @@
 #include "RefusalDialog.h"
 
+#include "Messages.h"
 #include "ProgramWindowsDisabled.h"
 #include "SystemLibraries.h"
 #include "Texts.h"
@@ -7,6 +8,8 @@
 
 #include <windows.h>
 #include <commctrl.h>
+
+#include <vector>
 
 namespace {
 
@@ -24,22 +27,28 @@ HRESULT CALLBACK showShield(HWND dialog, UINT notification, WPARAM, LPARAM, LONG
 
 }  // namespace
 
-RefusalWay askRefusalWay(const std::wstring& outcome)
+std::wstring thisUserLinkText(const RefusalOffer& offer)
 {
-    const TASKDIALOG_BUTTON buttons[] = {
-        {administratorButton, strings::refusalAsAdministrator},
-        {thisUserButton, strings::refusalThisUser},
-        {nothingButton, strings::refusalNothing},
-    };
+    if (!offer.machineJava) return strings::refusalThisUser;
+    return filledIn(strings::refusalThisUserMachineJava, L"{file}", *offer.machineJava);
+}
+
+RefusalWay askRefusalWay(const std::wstring& outcome, const RefusalOffer& offer)
+{
+    const std::wstring thisUser = thisUserLinkText(offer);
+    std::vector<TASKDIALOG_BUTTON> buttons = {{administratorButton, strings::refusalAsAdministrator}};
+    if (offer.thisUser) buttons.push_back({thisUserButton, thisUser.c_str()});
+    buttons.push_back({nothingButton, strings::refusalNothing});
     TASKDIALOGCONFIG config{};
     config.cbSize = sizeof config;
     config.dwFlags = TDF_USE_COMMAND_LINKS | TDF_ALLOW_DIALOG_CANCELLATION;
     config.pszWindowTitle = strings::configureCaption;
-    config.pszMainIcon = TD_ERROR_ICON;
+    // The commonest situation of all, not an error: a warning.
+    config.pszMainIcon = TD_WARNING_ICON;
     config.pszMainInstruction = strings::refusalInstruction;
     config.pszContent = outcome.c_str();
-    config.cButtons = ARRAYSIZE(buttons);
-    config.pButtons = buttons;
+    config.cButtons = static_cast<UINT>(buttons.size());
+    config.pButtons = buttons.data();
     config.nDefaultButton = administratorButton;
     config.pfCallback = showShield;
 

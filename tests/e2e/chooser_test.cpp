@@ -7,9 +7,11 @@
 #include "tests/support/Registry.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,8 +20,39 @@ using testsupport::StoredValue;
 
 namespace {
 
-// The chooser's radio buttons are numbered from here, one per home in order.
-constexpr int firstHomeId = 1000;
+// The chooser's list of homes, one row per home in order.
+constexpr int listId = 1002;
+
+// One cell of a list view in another process: the request and the text
+// buffer go through memory of that process.
+std::wstring cellOf(HWND list, int row, int column)
+{
+    DWORD processId = 0;
+    GetWindowThreadProcessId(list, &processId);
+    const UniqueHandleKernel process(
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId));
+    if (!process) return L"(no access)";
+    constexpr size_t capacity = 1024;
+    auto* remote = static_cast<BYTE*>(
+        VirtualAllocEx(process.get(), nullptr, sizeof(LVITEMW) + capacity * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE));
+    if (!remote) return L"(no memory)";
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.cchTextMax = capacity;
+    item.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(LVITEMW));
+    std::wstring text(capacity, L'\0');
+    const bool read = WriteProcessMemory(process.get(), remote, &item, sizeof item, nullptr) &&
+                      SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(remote)) >= 0 &&
+                      ReadProcessMemory(process.get(), item.pszText, text.data(), capacity * sizeof(wchar_t), nullptr);
+    VirtualFreeEx(process.get(), remote, 0, MEM_RELEASE);
+    if (!read) return L"(unreadable)";
+    text.resize(text.find(L'\0'));
+    return text;
+}
+
+constexpr int columns = 6;
+constexpr int marksColumn = 4;
+constexpr int folderColumn = 5;
 
 class Chooser : public e2e::InstalledJdks {
 protected:
@@ -27,26 +60,43 @@ protected:
     HWND openChooser()
     {
         app.click(e2e::id::configureButton);
-        return app.waitForDialogWith(firstHomeId);
+        return app.waitForDialogWith(listId);
     }
 
-    // The radio buttons' texts in order, as many as there are.
-    static std::vector<std::wstring> choices(HWND chooser)
+    // Each row's cells joined by tabs.
+    static std::vector<std::wstring> rows(HWND chooser)
     {
+        HWND list = GetDlgItem(chooser, listId);
         std::vector<std::wstring> texts;
-        for (int id = firstHomeId; HWND radio = GetDlgItem(chooser, id); ++id) texts.push_back(e2e::windowText(radio));
+        const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+        for (int row = 0; row < count; ++row) {
+            std::wstring text = cellOf(list, row, 0);
+            for (int column = 1; column < columns; ++column) text += L"\t" + cellOf(list, row, column);
+            texts.push_back(text);
+        }
         return texts;
     }
 
-    static bool isChecked(HWND chooser, int id)
+    static int selectedRow(HWND chooser)
     {
-        return SendMessageW(GetDlgItem(chooser, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        return static_cast<int>(
+            SendDlgItemMessageW(chooser, listId, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
     }
 
     void closeWith(HWND chooser, int button)
     {
         e2e::pressDialogButton(chooser, button);
         EXPECT_TRUE(e2e::waitUntil([&] { return !IsWindow(chooser); })) << "the chooser stayed open";
+    }
+
+    // Answers the result box and returns its text.
+    std::wstring result()
+    {
+        HWND box = app.waitForMessageBox();
+        if (!box) return L"(no result box)";
+        const std::wstring text = e2e::readMessageBox(box).text;
+        e2e::pressDialogButton(box, IDOK);
+        return text;
     }
 
     AppDriver app;
@@ -60,17 +110,59 @@ TEST_F(Chooser, EmptyBoxOpensItWithTheFoundHomesNewestFirstAndTheFirstMachineJdk
     HWND chooser = openChooser();
 
     ASSERT_NE(chooser, nullptr) << "no chooser after the click";
-    const std::vector<std::wstring> texts = choices(chooser);
-    ASSERT_EQ(texts.size(), 4u);
-    EXPECT_EQ(texts[0], L"JDK 22（Oracle Corporation，x86）  " + jdk22() + L"（仅当前用户可用）");
-    EXPECT_EQ(texts[1], L"JRE 21.0.2（Eclipse Adoptium，x86）  " + jre21());
-    EXPECT_EQ(texts[2], L"JDK 17.0.10（Oracle Corporation，x86）  " + jdk17());
-    EXPECT_EQ(texts[3], L"JDK 1.8.0_392（Oracle Corporation，x86）  " + jdk8());
-    EXPECT_TRUE(isChecked(chooser, firstHomeId + 2)) << "the first JDK outside the user profile is preselected";
-    EXPECT_FALSE(isChecked(chooser, firstHomeId));
+    EXPECT_EQ(rows(chooser), (std::vector<std::wstring>{
+                                 L"22\tOracle Corporation\tx86\tJDK\t仅当前用户可用\t" + jdk22(),
+                                 L"21.0.2\tEclipse Adoptium\tx86\tJRE（不能编译）\t\t" + jre21(),
+                                 L"17.0.10\tOracle Corporation\tx86\tJDK\t\t" + jdk17(),
+                                 L"1.8.0_392\tOracle Corporation\tx86\tJDK\t\t" + jdk8(),
+                             }));
+    EXPECT_EQ(selectedRow(chooser), 2) << "the first JDK outside the user profile is preselected";
     EXPECT_FALSE(IsWindowEnabled(app.window())) << "the chooser is modal";
     closeWith(chooser, IDCANCEL);
 }
+
+struct CurrentCase {
+    const char* label;
+    bool jre;                 // JAVA_HOME names the JRE, else the JDK 8
+    const wchar_t* marked;    // the row marked current
+    int selected;
+};
+
+std::ostream& operator<<(std::ostream& out, const CurrentCase& c)
+{
+    return out << c.label;
+}
+
+// Enter keeps the JDK that JAVA_HOME names now; a JRE is marked, never chosen.
+const CurrentCase currentCases[] = {
+    {"the current JDK is preselected", false, L"1.8.0_392", 3},
+    {"a current JRE is not", true, L"21.0.2", 2},
+};
+
+class ChooserWithCurrent : public Chooser, public testing::WithParamInterface<CurrentCase> {};
+
+TEST_P(ChooserWithCurrent, MarksTheCurrentHome)
+{
+    install();
+    const std::wstring current = GetParam().jre ? jre21() : jdk8();
+    ASSERT_EQ(writeValue(testsupport::systemEnvironment, L"JAVA_HOME", StoredValue{REG_SZ, current}), ERROR_SUCCESS);
+    ASSERT_TRUE(app.ready());
+
+    HWND chooser = openChooser();
+
+    ASSERT_NE(chooser, nullptr);
+    HWND list = GetDlgItem(chooser, listId);
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    ASSERT_EQ(count, 4);
+    for (int row = 0; row < count; ++row) {
+        const bool marked = cellOf(list, row, 0) == GetParam().marked;
+        EXPECT_EQ(cellOf(list, row, marksColumn) == L"当前的 JAVA_HOME", marked) << row;
+    }
+    EXPECT_EQ(selectedRow(chooser), GetParam().selected);
+    closeWith(chooser, IDCANCEL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Homes, ChooserWithCurrent, testing::ValuesIn(currentCases));
 
 TEST_F(Chooser, CancelWritesNothingAndLeavesTheBoxEmpty)
 {
@@ -87,27 +179,8 @@ TEST_F(Chooser, CancelWritesNothingAndLeavesTheBoxEmpty)
     EXPECT_TRUE(machineUnchanged());
 }
 
+// An arrow moves the choice, the OK button configures it as if typed.
 TEST_F(Chooser, ChoosingAHomeConfiguresItAsIfTyped)
-{
-    install();
-    ASSERT_TRUE(app.ready());
-    HWND chooser = openChooser();
-    ASSERT_NE(chooser, nullptr);
-
-    PostMessageW(GetDlgItem(chooser, firstHomeId + 3), BM_CLICK, 0, 0);
-    ASSERT_TRUE(e2e::waitUntil([&] { return isChecked(chooser, firstHomeId + 3); }));
-    closeWith(chooser, IDOK);
-    HWND box = app.waitForMessageBox();
-
-    ASSERT_NE(box, nullptr) << "no result after choosing";
-    EXPECT_EQ(e2e::readMessageBox(box).text.find(L"配置Java环境成功"), 0u) << e2e::readMessageBox(box).text;
-    e2e::pressDialogButton(box, IDOK);
-    EXPECT_EQ(app.text(e2e::id::folderEdit), jdk8());
-    EXPECT_EQ(machine(L"JAVA_HOME"), (StoredValue{REG_SZ, jdk8()}));
-    EXPECT_EQ(machine(L"PATH"), (StoredValue{REG_EXPAND_SZ, e2e::windowsPath + e2e::javaSuffix}));
-}
-
-TEST_F(Chooser, KeyboardAloneChoosesAndConfirms)
 {
     install();
     ASSERT_TRUE(app.ready());
@@ -115,19 +188,71 @@ TEST_F(Chooser, KeyboardAloneChoosesAndConfirms)
     ASSERT_NE(chooser, nullptr);
     ASSERT_TRUE(app.bringToFront());
 
-    // Tab to the chosen radio button, an arrow to the next home, Enter for OK.
-    HWND chosen = GetDlgItem(chooser, firstHomeId + 2);
-    const auto focusedOnChosen = [&] { return app.focusedWindow() == chosen; };
-    for (int tabs = 0; tabs < 8 && !e2e::waitUntil(focusedOnChosen, 300); ++tabs) ASSERT_TRUE(app.press({VK_TAB}));
-    ASSERT_TRUE(focusedOnChosen()) << "Tab never reached the chosen home";
     ASSERT_TRUE(app.press({VK_DOWN}));
-    ASSERT_TRUE(e2e::waitUntil([&] { return isChecked(chooser, firstHomeId + 3); }));
-    ASSERT_TRUE(app.press({VK_RETURN}));
-    HWND box = app.waitForMessageBox();
+    ASSERT_TRUE(e2e::waitUntil([&] { return selectedRow(chooser) == 3; }));
+    closeWith(chooser, IDOK);
 
-    ASSERT_NE(box, nullptr);
-    e2e::pressDialogButton(box, IDOK);
+    EXPECT_EQ(result().find(L"配置Java环境成功"), 0u);
+    EXPECT_EQ(app.text(e2e::id::folderEdit), jdk8());
     EXPECT_EQ(machine(L"JAVA_HOME"), (StoredValue{REG_SZ, jdk8()}));
+    EXPECT_EQ(machine(L"PATH"), (StoredValue{REG_EXPAND_SZ, e2e::windowsPath + e2e::javaSuffix}));
+}
+
+TEST_F(Chooser, EscapeCancels)
+{
+    install();
+    ASSERT_TRUE(app.ready());
+    HWND chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(app.bringToFront());
+
+    ASSERT_TRUE(app.press({VK_ESCAPE}));
+
+    EXPECT_TRUE(e2e::waitUntil([&] { return !IsWindow(chooser); }));
+    EXPECT_TRUE(machineUnchanged());
+}
+
+bool insideScreen(HWND window)
+{
+    RECT area{};
+    GetWindowRect(window, &area);
+    return area.left >= 0 && area.top >= 0 && area.right <= GetSystemMetrics(SM_CXSCREEN) &&
+           area.bottom <= GetSystemMetrics(SM_CYSCREEN);
+}
+
+// Thirty homes: the dialog and its buttons stay on a 1024 x 768 screen, the
+// list scrolls, and the keyboard alone reaches the last home and confirms it.
+TEST_F(Chooser, ThirtyHomesFitTheScreenAndTheLastIsChosenByKeyboard)
+{
+    const testsupport::TempFolder many{L"C:", L"zovrel many jdks"};
+    for (int patch = 1; patch <= 30; ++patch) {
+        const std::wstring name = L"jdk-17.0." + std::to_wstring(patch);
+        ASSERT_TRUE(many.writeFile(name + L"\\bin\\java.exe"));
+        ASSERT_TRUE(many.writeFile(name + L"\\bin\\javac.exe"));
+        ASSERT_TRUE(many.writeFile(name + L"\\release", e2e::release(("17.0." + std::to_string(patch)).c_str(), "Oracle Corporation")));
+    }
+    ASSERT_TRUE(app.ready());
+    ASSERT_TRUE(app.setText(e2e::id::folderEdit, many.path()));
+
+    HWND chooser = openChooser();
+
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_EQ(rows(chooser).size(), 30u);
+    EXPECT_TRUE(insideScreen(chooser));
+    EXPECT_TRUE(insideScreen(GetDlgItem(chooser, IDOK)));
+    EXPECT_TRUE(insideScreen(GetDlgItem(chooser, IDCANCEL)));
+    EXPECT_TRUE(GetWindowLongW(GetDlgItem(chooser, listId), GWL_STYLE) & WS_VSCROLL) << "the list scrolls";
+    EXPECT_EQ(selectedRow(chooser), 0);
+    const std::wstring last = cellOf(GetDlgItem(chooser, listId), 29, folderColumn);
+    EXPECT_EQ(last, many.path() + L"\\jdk-17.0.1") << "newest first";
+
+    ASSERT_TRUE(app.bringToFront());
+    ASSERT_TRUE(app.press({VK_END}));
+    ASSERT_TRUE(e2e::waitUntil([&] { return selectedRow(chooser) == 29; }));
+    ASSERT_TRUE(app.press({VK_RETURN}));
+
+    EXPECT_EQ(result().find(L"配置Java环境成功"), 0u);
+    EXPECT_EQ(machine(L"JAVA_HOME"), (StoredValue{REG_SZ, last}));
 }
 
 TEST_F(Chooser, NothingInstalledWarnsHowToGetOne)
@@ -154,16 +279,14 @@ TEST_F(Chooser, FolderHoldingHomesOpensItWithJustThose)
     HWND chooser = openChooser();
 
     ASSERT_NE(chooser, nullptr) << "no chooser for a folder that holds JDKs";
-    const std::vector<std::wstring> texts = choices(chooser);
+    const std::vector<std::wstring> texts = rows(chooser);
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_NE(texts[0].find(jre21()), std::wstring::npos);
     EXPECT_NE(texts[1].find(jdk17()), std::wstring::npos);
     EXPECT_NE(texts[2].find(jdk8()), std::wstring::npos);
-    EXPECT_TRUE(isChecked(chooser, firstHomeId + 1));
+    EXPECT_EQ(selectedRow(chooser), 1);
     closeWith(chooser, IDOK);
-    HWND box = app.waitForMessageBox();
-    ASSERT_NE(box, nullptr);
-    e2e::pressDialogButton(box, IDOK);
+    EXPECT_EQ(result().find(L"配置Java环境成功"), 0u);
     EXPECT_EQ(app.text(e2e::id::folderEdit), jdk17());
     EXPECT_EQ(machine(L"JAVA_HOME"), (StoredValue{REG_SZ, jdk17()}));
 }

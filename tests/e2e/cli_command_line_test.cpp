@@ -62,21 +62,26 @@ const RunCase runCases[] = {
     {"unknown option", L"--bogus", nullptr, false, 1, L"无法识别的参数或缺少参数值：--bogus\n" + usageFirstLine, false},
     {"missing folder value", L"--java-home", nullptr, false, 1, L"无法识别的参数或缺少参数值：--java-home\n", false},
     {"force without a folder", L"--force", nullptr, false, 1, L"无法识别的参数或缺少参数值：--force\n", false},
-    {"empty folder", L"--java-home \"\"", nullptr, false, 1, L"请先选择JDK的安装目录", false},
-    {"blank folder", L"--java-home \"   \"", nullptr, false, 1, L"请先选择JDK的安装目录", false},
-    {"a folder with a semicolon", L"--java-home \"C:\\a;b\"", nullptr, false, 1, L"JDK目录的路径中含有分号", false},
+    {"empty folder", L"--java-home \"\"", nullptr, false, 1, L"请先选择JDK的文件夹", false},
+    {"blank folder", L"--java-home \"   \"", nullptr, false, 1, L"请先选择JDK的文件夹", false},
+    {"a folder with a semicolon", L"--java-home \"C:\\a;b\"", nullptr, false, 1, L"JDK文件夹的路径中含有分号", false},
     {"a folder with a quote (cmd's trailing-backslash trap)", L"--java-home \"C:\\jdk\\\" --force", nullptr, false, 1,
-     L"JDK目录的路径中含有分号（;）或引号", false},
+     L"JDK文件夹的路径中含有分号（;）或引号", false},
     {"a folder with a reference", L"--java-home \"C:\\%USERNAME%\\jdk\" --force", nullptr, false, 1,
-     L"JDK目录的路径中含有成对的百分号", false},
-    {"the JDK's bin folder", L"--java-home \"{jdk}\\bin\"", nullptr, false, 5,
-     L"“{jdk}\\bin”是JDK的 bin 文件夹或其中的 java 程序，JDK的安装目录是“{jdk}”。\n"
-     L"没有写入任何环境变量。如确实要配置该路径，请加上 --force。",
-     false},
+     L"JDK文件夹的路径中含有成对的百分号", false},
+    // A bin folder or a java.exe can never work: the home above it is written, and said so.
+    {"the JDK's bin folder", L"--java-home \"{jdk}\\bin\"", nullptr, false, 0,
+     L"“{jdk}\\bin”是JDK的 bin 文件夹或其中的 java 程序，JDK的文件夹是它上一级的“{jdk}”。\n"
+     L"改为配置上一级的JDK文件夹：{jdk}\n" + writtenLines(L"{jdk}") + javaHomeWins,
+     true},
+    {"the JDK's java.exe", L"--java-home \"{jdk}\\bin\\java.exe\"", nullptr, false, 0,
+     L"“{jdk}\\bin\\java.exe”是JDK的 bin 文件夹或其中的 java 程序，JDK的文件夹是它上一级的“{jdk}”。\n"
+     L"改为配置上一级的JDK文件夹：{jdk}\n" + writtenLines(L"{jdk}"),
+     true},
     {"a missing folder", L"--java-home \"{root}\\nothing\"", nullptr, false, 5, L"文件夹“{root}\\nothing”不存在。\n",
      false},
     {"a folder without bin\\java.exe", L"--java-home \"{root}\"", nullptr, false, 5,
-     L"文件夹“{root}”中没有 bin\\java.exe，它不是JDK的安装目录。\n", false},
+     L"文件夹“{root}”中没有 bin\\java.exe，它不是JDK的文件夹。\n", false},
     // A new console finds no java.exe: everything written, exit 6.
     {"a missing folder, forced", L"--java-home \"{root}\\nothing\" --force", nullptr, false, 6,
      writtenLines(L"{root}\\nothing") + L"新打开的命令行窗口找不到 java.exe：PATH 中没有一个文件夹含有它。", true},
@@ -88,18 +93,20 @@ const RunCase runCases[] = {
     {"shell object unavailable", L"--java-home \"{jdk}\"", standin::unavailable, false, 3, L"系统环境变量：\nJAVA_HOME：未写入。无法创建",
      false},
     // The folder check comes before the shell object is needed.
-    {"folder check before the shell object", L"--java-home \"{jdk}\\bin\"", standin::unavailable, false, 5,
-     L"“{jdk}\\bin”是JDK的 bin 文件夹", false},
+    {"folder check before the shell object", L"--java-home \"{root}\\nothing\"", standin::unavailable, false, 5,
+     L"文件夹“{root}\\nothing”不存在。", false},
     {"machine PATH missing: written in part", L"--java-home \"{jdk}\"", nullptr, true, 4,
      L"系统环境变量：\nJAVA_HOME：（未设置） -> {jdk}\nJRE_HOME：（未设置） -> %JAVA_HOME%\nPATH：未写入。系统变量 PATH 为空或不存在。",
      true},
-    {"show", L"--show", nullptr, false, 0, L"系统 JAVA_HOME = （未设置）\n系统 JRE_HOME = （未设置）\n系统 PATH：\n"
-     L"  %SystemRoot%\\system32\n  %SystemRoot%\n用户 JAVA_HOME = （未设置）", false},
+    // In the configuration's lines; an absent user PATH is （未设置）.
+    {"show", L"--show", nullptr, false, 0, L"系统环境变量：\nJAVA_HOME：（未设置）\nJRE_HOME：（未设置）\nPATH：\n"
+     L"  %SystemRoot%\\system32\n  %SystemRoot%\n当前用户的环境变量：\nJAVA_HOME：（未设置）\nJRE_HOME：（未设置）\n"
+     L"PATH：（未设置）\n", false},
     // The values first; the cause follows them (see cli_show_test.cpp).
-    {"show without the shell object", L"--show", standin::unavailable, false, 3, L"系统 JAVA_HOME = （未设置）\n", false},
+    {"show without the shell object", L"--show", standin::unavailable, false, 3, L"系统环境变量：\nJAVA_HOME：（未设置）\n", false},
     // --show reads the registry, not the shell object's listing, which Wine's
     // own object cannot give.
-    {"show with a failing listing", L"--show", standin::failNewEnum, false, 0, L"系统 JAVA_HOME = （未设置）", false},
+    {"show with a failing listing", L"--show", standin::failNewEnum, false, 0, L"系统环境变量：\nJAVA_HOME：（未设置）", false},
 };
 
 class CommandLineForms : public CommandLineRun, public testing::WithParamInterface<RunCase> {};
@@ -143,6 +150,47 @@ TEST_F(CommandLineRun, WritesWhatTheButtonWrites)
     ASSERT_EQ(again.exitCode, 0u);
     EXPECT_EQ(e2e::linesOf(again.output).at(3), L"PATH：已是要写入的值，未修改。");
     EXPECT_EQ(machine(L"PATH"), (StoredValue{REG_EXPAND_SZ, windowsPath + javaSuffix}));
+}
+
+// Every way of giving a JDK home that people use ends with the clean home
+// written: the home above a bin folder or a java.exe, without the quotes and
+// blanks "copy as path" adds, and the trailing backslash of a quoted bin.
+TEST_F(CommandLineRun, WritesTheCleanHomeHoweverItIsGiven)
+{
+    for (const wchar_t* given : {L"\"{jdk}\\bin\"", L"\"{jdk}\\bin\\java.exe\"", L"\" \\\"{jdk}\\\" \"",
+                                 L"\"\\\"{jdk}\\bin\\\\\"\""}) {
+        const e2e::CliResult result = e2e::runRedirected(L"--java-home " + placed(given));
+        EXPECT_EQ(result.exitCode, 0u) << result.rawBytes;
+        EXPECT_EQ(machine(L"JAVA_HOME"), (StoredValue{REG_SZ, jdk.home()})) << result.rawBytes;
+        ASSERT_EQ(testsupport::deleteValue(systemEnvironment, L"JAVA_HOME"), ERROR_SUCCESS);
+    }
+}
+
+// A JRE runs programs but compiles none: the command line writes it, and says so.
+TEST_F(CommandLineRun, WritesAJreAndSaysItIsNoJdk)
+{
+    const testsupport::TempFolder root{L"zovrel jre"};
+    ASSERT_TRUE(root.writeFile(L"jre-21\\bin\\java.exe"));
+    const std::wstring jre = root.path() + L"\\jre-21";
+
+    const e2e::CliResult result = e2e::runRedirected(L"--java-home \"" + jre + L"\"");
+
+    EXPECT_EQ(result.exitCode, 0u) << result.rawBytes;
+    EXPECT_EQ(machine(L"JAVA_HOME"), (StoredValue{REG_SZ, jre}));
+    const std::vector<std::wstring> lines = e2e::linesOf(result.output);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], L"“" + jre + L"”是 JRE，不是 JDK：其中没有 javac.exe，能运行 Java 程序，却不能编译。学习和开发 Java 需要 JDK。");
+    EXPECT_EQ(lines[1], L"仍按该文件夹写入；要编译 Java 程序，请安装 JDK 后重新配置。");
+}
+
+// cmd does not wait for a window program: --help says how to get the exit code.
+TEST_F(CommandLineRun, HelpSaysStartWaitGivesTheExitCode)
+{
+    const e2e::CliResult result = e2e::runRedirected(L"--help");
+    EXPECT_EQ(result.exitCode, 0u);
+    EXPECT_NE(result.output.find(L"请用 start /wait zovrel-javaenv.exe ... 运行，再查看 %ERRORLEVEL%"), std::wstring::npos)
+        << result.rawBytes;
+    EXPECT_NE(result.output.find(L"（可用 --java-first 让它优先）"), std::wstring::npos) << result.rawBytes;
 }
 
 // --- Taking a configuration back ---------------------------------------------
@@ -234,13 +282,13 @@ TEST_F(CommandLineRun, RefusesAPathThatWouldPassTheLimitAndWritesNothing)
     EXPECT_FALSE(machine(L"JAVA_HOME").has_value());
 }
 
-TEST_F(CommandLineRun, FolderWithBlanksChineseAndATrailingBackslashArrivesWhole)
+// The trailing backslash arrives, and is dropped before the write.
+TEST_F(CommandLineRun, FolderWithBlanksChineseAndATrailingBackslashIsWrittenClean)
 {
     // CommandLineToArgvW rules: the backslash before the closing quote is doubled.
-    const std::wstring typed = jdk.home() + L"\\";
     const e2e::CliResult result = e2e::runRedirected(L"--java-home \"" + jdk.home() + L"\\\\\"");
     ASSERT_EQ(result.exitCode, 0u) << result.rawBytes;
-    EXPECT_EQ(machine(L"JAVA_HOME"), (StoredValue{REG_SZ, typed}));
+    EXPECT_EQ(machine(L"JAVA_HOME"), (StoredValue{REG_SZ, jdk.home()}));
 }
 
 TEST_F(CommandLineRun, RedirectedOutputIsUtf8WithCrLfAndNoByteOrderMark)
@@ -272,7 +320,7 @@ TEST_F(CommandLineRun, WithoutAConsoleOneMessageBoxTellsTheSame)
 
 TEST_F(CommandLineRun, FolderCheckRefusalWithoutAConsoleIsABoxToo)
 {
-    const e2e::BoxedResult result = e2e::runWithoutConsole(placed(L"--java-home \"{jdk}\\bin\""));
+    const e2e::BoxedResult result = e2e::runWithoutConsole(placed(L"--java-home \"{root}\\nothing\""));
     ASSERT_TRUE(result.sawBox);
     EXPECT_NE(result.text.find(L"没有写入任何环境变量"), std::wstring::npos) << result.text.c_str();
     EXPECT_EQ(result.exitCode, 5u);
@@ -293,7 +341,7 @@ std::ostream& operator<<(std::ostream& out, const QuietCase& c)
 
 const QuietCase quietCases[] = {
     {"configured", L"--java-home \"{jdk}\" --quiet", 0},
-    {"folder check refused", L"--quiet --java-home \"{jdk}\\bin\"", 5},
+    {"folder check refused", L"--quiet --java-home \"{root}\\nothing\"", 5},
     {"blank folder", L"--java-home \" \" --quiet", 1},
 };
 
@@ -332,9 +380,14 @@ TEST_F(CommandLineRun, NamesAnEarlierMachinePathEntryThatWins)
 
     const e2e::CliResult result = e2e::runRedirected(placed(L"--java-home \"{jdk}\""));
     ASSERT_EQ(result.exitCode, 6u) << "written, but another java runs";
-    EXPECT_EQ(e2e::linesOf(result.output).back(),
+    const std::vector<std::wstring> lines = e2e::linesOf(result.output);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2],
               L"新打开的命令行窗口会运行 " + shim.path() +
                   L"\\java.exe：PATH 中的这个文件夹排在 %JAVA_HOME%\\bin 之前，请把它从系统变量 PATH 中删除或移到后面。");
+    // Exit 6 names the option that puts Java first.
+    EXPECT_EQ(lines.back(),
+              L"加上 --java-first 再配置一次，可以把 %JAVA_HOME%\\bin 和 %JRE_HOME%\\bin 移到这个文件夹之前。");
 }
 
 // The machine PATH's %JAVA_HOME%\bin takes the machine value, so the machine
@@ -359,9 +412,9 @@ TEST_F(CommandLineRun, ShowListsBothScopesAndTheWinner)
     const e2e::CliResult result = e2e::runRedirected(L"--show");
     ASSERT_EQ(result.exitCode, 0u);
     const std::wstring expected = placed(
-        L"系统 JAVA_HOME = {jdk}\n系统 JRE_HOME = %JAVA_HOME%\n系统 PATH：\n  %SystemRoot%\\system32\n"
-        L"  %SystemRoot%\n  %JAVA_HOME%\\bin\n  %JRE_HOME%\\bin\n用户 JAVA_HOME = （未设置）\n"
-        L"用户 JRE_HOME = （未设置）\n用户 PATH：\n  C:\\user tools\n" + javaHomeWins);
+        L"系统环境变量：\nJAVA_HOME：{jdk}\nJRE_HOME：%JAVA_HOME%\nPATH：\n  %SystemRoot%\\system32\n"
+        L"  %SystemRoot%\n  %JAVA_HOME%\\bin\n  %JRE_HOME%\\bin\n当前用户的环境变量：\nJAVA_HOME：（未设置）\n"
+        L"JRE_HOME：（未设置）\nPATH：\n  C:\\user tools\n" + javaHomeWins);
     EXPECT_EQ(result.output, expected);
 }
 

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -85,9 +86,9 @@ protected:
 
 struct FolderCase {
     const char* label;
-    const wchar_t* typed;           // "{jdk}", "{root}" placed
-    const wchar_t* question;        // the first box's text; nullptr: no question
-    std::vector<int> buttons;
+    const wchar_t* typed;           // "{jdk}", "{jre}", "{root}" placed
+    const wchar_t* question;        // the first box's text
+    int defaultButton;              // what Enter answers
     int answer;
     const wchar_t* javaHome;        // written afterwards; nullptr: nothing written
     const wchar_t* editBoxAfter;
@@ -98,61 +99,118 @@ std::ostream& operator<<(std::ostream& out, const FolderCase& c)
     return out << c.label;
 }
 
-const wchar_t proposal[] =
-    L"“{jdk}{picked}”不是JDK的安装目录，而是JDK的 bin 文件夹或其中的 java 程序。\n\n"
-    L"要改为配置JDK的安装目录“{jdk}”吗？\n\n"
-    L"是：改用该目录；否：仍按输入的路径配置；取消：不写入任何环境变量。";
-const wchar_t warningChoice[] = L"\n\n确定：仍按输入的路径配置；取消：不写入任何环境变量。";
+const wchar_t homeAbove[] =
+    L"“{typed}”是JDK的 bin 文件夹或其中的 java 程序，JDK的文件夹是它上一级的“{jdk}”。"
+    L"\n\n确定：配置上一级的这个JDK文件夹；取消：返回，不写入任何环境变量。";
+const wchar_t anyway[] = L"\n\n确定：仍然配置这个路径；取消：返回，不写入任何环境变量。";
+const std::wstring missing = L"文件夹“{root}\\nothing”不存在。" + std::wstring(anyway);
+const std::wstring jre =
+    L"“{jre}”是 JRE，不是 JDK：其中没有 javac.exe，能运行 Java 程序，却不能编译。学习和开发 Java 需要 JDK。" +
+    std::wstring(anyway);
 
+// Writing a bin folder or a java.exe is never offered: it cannot work. For
+// the other warnings, going back is the default, so a typo and Enter write
+// nothing.
 const FolderCase folderCases[] = {
-    {"bin folder, Yes writes the home", L"{jdk}\\bin", proposal, {IDYES, IDNO, IDCANCEL}, IDYES, L"{jdk}", L"{jdk}"},
-    {"java.exe, Yes writes the home", L"{jdk}\\bin\\java.exe", proposal, {IDYES, IDNO, IDCANCEL}, IDYES, L"{jdk}",
-     L"{jdk}"},
-    {"bin folder, No writes it as typed", L"{jdk}\\bin", proposal, {IDYES, IDNO, IDCANCEL}, IDNO, L"{jdk}\\bin",
-     L"{jdk}\\bin"},
-    {"bin folder, Cancel writes nothing", L"{jdk}\\bin", proposal, {IDYES, IDNO, IDCANCEL}, IDCANCEL, nullptr,
-     L"{jdk}\\bin"},
-    {"missing folder, OK writes it", L"{root}\\nothing", L"文件夹“{root}\\nothing”不存在。", {IDOK, IDCANCEL}, IDOK,
-     L"{root}\\nothing", L"{root}\\nothing"},
-    {"missing folder, Cancel writes nothing", L"{root}\\nothing", L"文件夹“{root}\\nothing”不存在。",
-     {IDOK, IDCANCEL}, IDCANCEL, nullptr, L"{root}\\nothing"},
+    {"bin folder, OK writes the home", L"{jdk}\\bin", homeAbove, IDOK, IDOK, L"{jdk}", L"{jdk}"},
+    {"java.exe, OK writes the home", L"{jdk}\\bin\\java.exe", homeAbove, IDOK, IDOK, L"{jdk}", L"{jdk}"},
+    {"bin folder, Cancel goes back", L"{jdk}\\bin", homeAbove, IDOK, IDCANCEL, nullptr, L"{jdk}\\bin"},
+    {"missing folder, OK writes it", L"{root}\\nothing", missing.c_str(), IDCANCEL, IDOK, L"{root}\\nothing",
+     L"{root}\\nothing"},
+    {"missing folder, Cancel writes nothing", L"{root}\\nothing", missing.c_str(), IDCANCEL, IDCANCEL, nullptr,
+     L"{root}\\nothing"},
     // A folder that holds Java homes one level down gets the chooser instead
     // (chooser_test.cpp); this one holds none.
     {"folder without bin\\java.exe, Cancel", L"C:\\windows\\Fonts",
-     L"文件夹“C:\\windows\\Fonts”中没有 bin\\java.exe，它不是JDK的安装目录。", {IDOK, IDCANCEL}, IDCANCEL, nullptr,
-     L"C:\\windows\\Fonts"},
+     L"文件夹“C:\\windows\\Fonts”中没有 bin\\java.exe，它不是JDK的文件夹。\n\n确定：仍然配置这个路径；取消：返回，不写入任何环境变量。",
+     IDCANCEL, IDCANCEL, nullptr, L"C:\\windows\\Fonts"},
+    {"JRE, OK writes it", L"{jre}", jre.c_str(), IDCANCEL, IDOK, L"{jre}", L"{jre}"},
+    {"JRE, Cancel writes nothing", L"{jre}", jre.c_str(), IDCANCEL, IDCANCEL, nullptr, L"{jre}"},
+    {"JRE's bin folder, then Cancel on the JRE", L"{jre}\\bin", nullptr, IDOK, IDOK, nullptr, L"{jre}"},
 };
 
-class FolderCheck : public ButtonConfigure, public testing::WithParamInterface<FolderCase> {};
+class FolderCheck : public ButtonConfigure, public testing::WithParamInterface<FolderCase> {
+protected:
+    void SetUp() override
+    {
+        ButtonConfigure::SetUp();
+        ASSERT_TRUE(jreRoot.writeFile(L"jre-21\\bin\\java.exe"));
+    }
+
+    std::wstring placedHere(const std::wstring& text) const
+    {
+        return replaced(placed(text), L"{jre}", jreRoot.path() + L"\\jre-21");
+    }
+
+    const testsupport::TempFolder jreRoot{L"zovrel jre"};
+};
 
 TEST_P(FolderCheck, AsksOrWarnsBeforeWriting)
 {
     const FolderCase& c = GetParam();
-    const std::wstring typed = placed(c.typed);
+    const std::wstring typed = placedHere(c.typed);
     click(typed);
 
+    HWND box = app.waitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    // Enter presses the focused button of a message box.
+    ASSERT_TRUE(app.bringToFront());
+    EXPECT_TRUE(e2e::waitUntil([&] {
+        HWND focused = app.focusedWindow();
+        return focused && GetParent(focused) == box && GetDlgCtrlID(focused) == c.defaultButton;
+    })) << "the focused button is not the expected default";
     const std::optional<e2e::MessageBoxContent> first = answerBox(c.answer);
     ASSERT_TRUE(first.has_value());
-    std::wstring expected = placed(c.question);
-    expected = replaced(expected, L"{picked}", typed.substr(jdk.home().size() <= typed.size() ? jdk.home().size() : 0));
-    if (c.buttons.size() == 2) expected += warningChoice;
     EXPECT_EQ(first->caption, L"信息：");
-    EXPECT_EQ(first->text, expected);
-    EXPECT_EQ(first->buttonIds, c.buttons);
+    if (c.question) EXPECT_EQ(first->text, replaced(placedHere(c.question), L"{typed}", typed));
+    EXPECT_EQ(first->buttonIds, (std::vector<int>{IDOK, IDCANCEL}));
     EXPECT_TRUE(first->hasIcon);
+    if (!c.question) {
+        // The home above a JRE's bin folder is a JRE: its own warning follows.
+        const std::optional<e2e::MessageBoxContent> second = answerBox(IDCANCEL);
+        ASSERT_TRUE(second.has_value());
+        EXPECT_EQ(second->text, placedHere(jre));
+    }
 
     // Written or not, the click ends with at most one more box.
     const std::optional<e2e::MessageBoxContent> result = answerBox(IDOK, c.javaHome != nullptr);
     EXPECT_EQ(result.has_value(), c.javaHome != nullptr);
     if (c.javaHome) {
-        EXPECT_EQ(machine(L"JAVA_HOME"), (StoredValue{REG_SZ, placed(c.javaHome)}));
+        EXPECT_EQ(machine(L"JAVA_HOME"), (StoredValue{REG_SZ, placedHere(c.javaHome)}));
     } else {
         EXPECT_TRUE(machineUnchanged());
     }
-    EXPECT_EQ(app.text(id::folderEdit), placed(c.editBoxAfter));
+    EXPECT_EQ(app.text(id::folderEdit), placedHere(c.editBoxAfter));
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, FolderCheck, testing::ValuesIn(folderCases));
+
+// Enter on the warning itself, as a student who answers quickly would press it.
+TEST_F(ButtonConfigure, EnterOnAMissingFolderWarningWritesNothing)
+{
+    click(placed(L"{root}\\nothing"));
+    HWND box = app.waitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(app.bringToFront());
+    ASSERT_TRUE(app.press({VK_RETURN}));
+    EXPECT_TRUE(e2e::waitUntil([&] { return !IsWindow(box); }));
+    EXPECT_FALSE(answerBox(IDOK, false).has_value()) << "going back ends the click";
+    EXPECT_TRUE(machineUnchanged());
+}
+
+// Pasted as Explorer copies it, or with a trailing backslash: the clean home
+// is written, and the box shows it.
+TEST_F(ButtonConfigure, PastedFolderIsWrittenClean)
+{
+    for (const std::wstring& typed : {L" \"" + jdk.home() + L"\" ", jdk.home() + L"\\"}) {
+        click(typed);
+        const std::optional<e2e::MessageBoxContent> box = answerBox(IDOK);
+        ASSERT_TRUE(box.has_value());
+        EXPECT_EQ(box->text, successText);
+        EXPECT_EQ(machine(L"JAVA_HOME"), (StoredValue{REG_SZ, jdk.home()}));
+        EXPECT_EQ(app.text(id::folderEdit), jdk.home());
+    }
+}
 
 TEST_F(ButtonConfigure, JdkHomePassesWithNoQuestion)
 {
@@ -177,9 +235,11 @@ protected:
 
     const testsupport::TempFolder shim{L"zovrel javapath"};
     const std::wstring oldPath = shim.path() + L";" + windowsPath;
+    // What was found, the question, and only then the manual way.
     const std::wstring question = L"环境变量已写入，但新打开的命令行窗口会运行 " + shim.path() +
-                                  L"\\java.exe：PATH 中的这个文件夹排在 %JAVA_HOME%\\bin 之前，请把它从系统变量 PATH 中删除或移到后面。"
-                                  L"\n\n要把 %JAVA_HOME%\\bin 和 %JRE_HOME%\\bin 移到这个文件夹之前吗？PATH 中的其他条目保持原样，一个也不删除。";
+                                  L"\\java.exe：系统变量 PATH 中的这个文件夹排在 %JAVA_HOME%\\bin 之前。"
+                                  L"\n\n要把 %JAVA_HOME%\\bin 和 %JRE_HOME%\\bin 移到这个文件夹之前吗？PATH 中的其他条目保持原样，一个也不删除。"
+                                  L"\n\n选择“否”则保持现状，也可以以后自己在系统变量 PATH 中删除这个文件夹或把它移到后面。";
 };
 
 TEST_F(JavaFirstQuestion, NoLeavesTheEntriesAtTheEnd)
@@ -303,12 +363,50 @@ TEST_F(Elevation, RefusalOffersThreeWays)
     EXPECT_EQ(administrator.rfind(L"以管理员身份重试", 0), 0u) << testsupport::brief(administrator);
     std::wstring shown;
     EnumChildWindows(dialog, appendText, reinterpret_cast<LPARAM>(&shown));
-    EXPECT_NE(shown.find(L"需要管理员权限"), std::wstring::npos) << testsupport::brief(shown);
+    EXPECT_NE(shown.find(L"修改系统环境变量需要管理员权限，请选择怎样继续"), std::wstring::npos)
+        << "one instruction, matching the buttons: " << testsupport::brief(shown);
+    EXPECT_EQ(shown.find(L"系统拒绝修改系统环境变量"), std::wstring::npos)
+        << "the instruction says it once: " << testsupport::brief(shown);
     EXPECT_EQ(shown.find(L"请关闭本工具"), std::wstring::npos)
         << "the text repeats the advice its own administrator button carries: " << testsupport::brief(shown);
     EXPECT_EQ(thisUser.rfind(L"只为当前用户配置", 0), 0u) << testsupport::brief(thisUser);
+    EXPECT_NE(thisUser.find(L"只对当前用户生效"), std::wstring::npos)
+        << "no machine java would win, so none is named: " << testsupport::brief(thisUser);
     EXPECT_EQ(nothing.rfind(L"不配置", 0), 0u) << testsupport::brief(nothing);
     EXPECT_FALSE(IsWindowEnabled(window)) << "the dialog is modal like the other boxes";
+    // The warning icon, not the error icon: yellow and no red.
+    HWND icon = FindWindowExW(dialog, nullptr, L"Static", nullptr);
+    while (icon && (GetWindowLongW(icon, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) {
+        icon = FindWindowExW(dialog, icon, L"Static", nullptr);
+    }
+    ASSERT_NE(icon, nullptr) << "no icon";
+    RECT area{};
+    GetWindowRect(icon, &area);
+    const e2e::ClientImage image = e2e::captureScreen(area);
+    const auto count = [&](auto matches) {
+        return std::count_if(image.pixels.begin(), image.pixels.end(), matches);
+    };
+    EXPECT_GT(count([](COLORREF c) { return GetRValue(c) > 200 && GetGValue(c) > 120 && GetBValue(c) < 80; }), 20);
+    EXPECT_EQ(count([](COLORREF c) { return GetRValue(c) > 180 && GetGValue(c) < 60 && GetBValue(c) < 60; }), 0);
+    e2e::pressDialogButton(dialog, writeNothing);
+}
+
+// With a java on the machine PATH, the link says before anything is written
+// that a new console would still run it.
+TEST_F(Elevation, ThisUserNamesTheMachineJavaThatWouldStillRun)
+{
+    const testsupport::TempFolder shim{L"zovrel javapath"};
+    ASSERT_TRUE(shim.writeFile(L"java.exe"));
+    ASSERT_EQ(writeValue(systemEnvironment, L"PATH", StoredValue{REG_EXPAND_SZ, shim.path() + L";" + windowsPath}),
+              ERROR_SUCCESS);
+    const testsupport::StandInSwitch refusal(standin::refuseSystemWrites);
+    HWND dialog = refusalDialog(jdk.home());
+    ASSERT_NE(dialog, nullptr);
+
+    const std::wstring thisUser = e2e::windowText(GetDlgItem(dialog, forThisUser));
+    EXPECT_NE(thisUser.find(L"新打开的命令行窗口仍会运行 " + shim.path() + L"\\java.exe"), std::wstring::npos)
+        << testsupport::brief(thisUser);
+    EXPECT_FALSE(testsupport::readValue(userEnvironment, L"JAVA_HOME").has_value()) << "named before writing";
     e2e::pressDialogButton(dialog, writeNothing);
 }
 
@@ -328,7 +426,8 @@ TEST_F(Elevation, NothingLeavesEverythingAsItWas)
 
 TEST_F(Elevation, AdministratorRunsOurselvesWithTheFolderQuotedForcedAndQuiet)
 {
-    // Blanks, Chinese characters and a trailing backslash must survive the trip.
+    // Blanks and Chinese characters must survive the trip; the trailing
+    // backslash is dropped before it.
     const std::wstring folder = jdk.home() + L"\\";
     std::optional<testsupport::StandInSwitch> refusal(standin::refuseSystemWrites);
     HWND dialog = refusalDialog(folder);
@@ -340,15 +439,16 @@ TEST_F(Elevation, AdministratorRunsOurselvesWithTheFolderQuotedForcedAndQuiet)
 
     const std::vector<std::wstring> started = tool.childCommandLines();
     ASSERT_EQ(started.size(), 1u);
-    const std::wstring expectedTail = L" --java-home \"" + jdk.home() + L"\\\\\" --force --quiet";
+    const std::wstring expectedTail = L" --java-home \"" + jdk.home() + L"\" --force --quiet";
     ASSERT_GE(started[0].size(), expectedTail.size());
     EXPECT_EQ(started[0].substr(started[0].size() - expectedTail.size()), expectedTail) << started[0].c_str();
-    EXPECT_EQ(testsupport::argumentsOf(started[0]), (std::vector<std::wstring>{L"--java-home", folder, L"--force", L"--quiet"}));
+    EXPECT_EQ(testsupport::argumentsOf(started[0]),
+              (std::vector<std::wstring>{L"--java-home", jdk.home(), L"--force", L"--quiet"}));
     EXPECT_EQ(tool.childExitCode(0), 0u);
 
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->text, successText);
-    EXPECT_EQ(machine(L"JAVA_HOME"), (StoredValue{REG_SZ, folder}));
+    EXPECT_EQ(machine(L"JAVA_HOME"), (StoredValue{REG_SZ, jdk.home()}));
     EXPECT_EQ(machine(L"PATH"), (StoredValue{REG_EXPAND_SZ, windowsPath + javaSuffix}));
 }
 
@@ -363,7 +463,13 @@ TEST_F(Elevation, AdministratorStillRefusedSaysSoFromTheExitCode)
     ASSERT_EQ(tool.childCommandLines().size(), 1u);
     EXPECT_EQ(tool.childExitCode(0), 2u);
     ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(result->text, L"以管理员身份运行后，系统仍然拒绝写入环境变量。");
+    // The likely causes, what was written (nothing) and what to do next.
+    EXPECT_EQ(result->text,
+              L"以管理员身份运行后，系统仍然拒绝写入系统环境变量，没有写入任何环境变量。"
+              L"常见的原因是安全软件拦截了修改，或组策略禁止修改系统环境变量。\n\n"
+              L"请在安全软件中允许本工具后再试，或请电脑的管理员检查组策略；"
+              L"也可以再点一次“一键配置java环境”，选择“只为当前用户配置”。");
+    EXPECT_TRUE(result->hasIcon);
     EXPECT_TRUE(machineUnchanged());
 }
 

@@ -5,9 +5,12 @@
 
 #include "tests/e2e/CliRun.h"
 #include "tests/e2e/InstalledJdksFixture.h"
+#include "tests/support/ParamPrint.h"
 #include "tests/support/Registry.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <ostream>
 #include <string>
@@ -79,8 +82,11 @@ TEST_P(JdkOption, ConfiguresTheFirstEligibleJdkOrExitsWithSeven)
         EXPECT_EQ(*result.exitCode, 7u) << result.rawBytes;
         EXPECT_NE(result.output.find(L"没有找到可配置的 JDK " + std::wstring(c.version)), std::wstring::npos)
             << result.rawBytes;
-        for (const std::wstring& folder : {jdk22(), jdk17(), jdk8()}) {
-            EXPECT_NE(result.output.find(folder), std::wstring::npos) << "names what was found";
+        // What was found, one home a line.
+        const std::vector<std::wstring> lines = e2e::linesOf(result.output);
+        for (const std::wstring& line : {L"  22 JDK " + jdk22() + L"（仅当前用户）", L"  21.0.2 JRE " + jre21(),
+                                         L"  17.0.10 JDK " + jdk17(), L"  1.8.0_392 JDK " + jdk8()}) {
+            EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << testsupport::brief(line);
         }
         EXPECT_TRUE(machineUnchanged());
     }

@@ -150,12 +150,12 @@ TEST_F(JsonOutput, RunsTellWrittenUpToDateAndRefused)
 TEST_F(JsonOutput, AFolderCheckRefusalNamesTheFolderAndWhatWasFound)
 {
     rapidjson::Document document;
-    const e2e::CliResult result = run(L"--java-home \"{emoji}\\bin\" --json --dry-run");
+    const e2e::CliResult result = run(L"--java-home \"{emoji}\\nothing\" --json --dry-run");
     ASSERT_TRUE(parsed(result, document));
     expectHeader(document, "javaHome", 5, "folderCheckFailed");
     EXPECT_EQ(text(document["refusal"]["reason"]), "folderCheckFailed");
-    EXPECT_EQ(text(document["refusal"]["folder"]), utf8(emojiJdk.home() + L"\\bin"));
-    EXPECT_EQ(text(document["refusal"]["folderCheck"]), "insideJdkHome");
+    EXPECT_EQ(text(document["refusal"]["folder"]), utf8(emojiJdk.home() + L"\\nothing"));
+    EXPECT_EQ(text(document["refusal"]["folderCheck"]), "missing");
     EXPECT_EQ(document["variables"].Size(), 0u);
     EXPECT_TRUE(document["verdict"].IsNull());
 }
@@ -191,6 +191,8 @@ TEST_F(JsonOutput, ShowCarriesAnyStoredValueWhole)
 TEST_F(JsonOutput, ListGivesTheColumnsOfEachHome)
 {
     ASSERT_TRUE(emojiJdk.home().size() > 0);
+    // A JRE: the folder without its javac.exe.
+    ASSERT_TRUE(DeleteFileW((emojiJdk.home() + L"\\bin\\javac.exe").c_str()));
     const std::string vendor = "Ven\"dor\\x\t\x01\x1F \xF0\x9F\x98\x80";
     ASSERT_EQ(testsupport::writeValue({HKEY_LOCAL_MACHINE, L"SOFTWARE\\JavaSoft\\JDK\\77.0.1"}, L"JavaHome",
                                       StoredValue{REG_SZ, emojiJdk.home()}),

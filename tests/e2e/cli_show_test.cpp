@@ -45,9 +45,9 @@ void storeEntriesOutsideTheCodePage()
 
 std::wstring shownValues()
 {
-    return L"系统 JAVA_HOME = （未设置）\n系统 JRE_HOME = " + thaiJreHome +
-           L"\n系统 PATH：\n  %SystemRoot%\\system32\n  %SystemRoot%\n  " + thaiEntry + L"\n  " + astralEntry +
-           L"\n用户 JAVA_HOME = （未设置）\n用户 JRE_HOME = （未设置）\n用户 PATH：\n  " + thaiEntry + L"\n";
+    return L"系统环境变量：\nJAVA_HOME：（未设置）\nJRE_HOME：" + thaiJreHome +
+           L"\nPATH：\n  %SystemRoot%\\system32\n  %SystemRoot%\n  " + thaiEntry + L"\n  " + astralEntry +
+           L"\n当前用户的环境变量：\nJAVA_HOME：（未设置）\nJRE_HOME：（未设置）\nPATH：\n  " + thaiEntry + L"\n";
 }
 
 struct OutputCase {
@@ -120,8 +120,8 @@ struct UnreadableCase {
 };
 
 const UnreadableCase unreadableCases[] = {
-    {"MachineJreHome", &systemEnvironment, L"JRE_HOME", L"系统 JRE_HOME = （类型是 REG_BINARY，不是字符串）"},
-    {"UserJavaHome", &userEnvironment, L"JAVA_HOME", L"用户 JAVA_HOME = （类型是 REG_BINARY，不是字符串）"},
+    {"MachineJreHome", &systemEnvironment, L"JRE_HOME", L"JRE_HOME：（类型是 REG_BINARY，不是字符串）"},
+    {"UserJavaHome", &userEnvironment, L"JAVA_HOME", L"JAVA_HOME：（类型是 REG_BINARY，不是字符串）"},
 };
 
 std::ostream& operator<<(std::ostream& out, const UnreadableCase& c)

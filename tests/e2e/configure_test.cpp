@@ -157,17 +157,12 @@ TEST_F(ConfigureTest, WritesTheVariablesAndReportsSuccess)
 TEST_F(ConfigureTest, WritesTheFolderTextByteForByte)
 {
     setPath(windowsPathWithWbem);
-    // Blanks and a trailing backslash are the user's to keep. No folder of
-    // that name exists, so the folder check warns first; OK writes the text
-    // as typed, and a new console finds no java.exe behind it.
+    // The blanks and Chinese characters inside the folder are kept byte for
+    // byte; the blanks around it and its trailing backslash, as people paste
+    // them, are dropped before the check, so the JDK passes it.
     const std::wstring typed = L" " + jdk.home() + L"\\ ";
     ASSERT_TRUE(app.setText(id::folderEdit, typed));
     app.click(id::configureButton);
-    HWND warning = app.waitForMessageBox();
-    ASSERT_NE(warning, nullptr);
-    EXPECT_EQ(e2e::readMessageBox(warning).buttonIds, (std::vector<int>{IDOK, IDCANCEL}));
-    e2e::pressDialogButton(warning, IDOK);
-    ASSERT_TRUE(e2e::waitUntil([&] { return !IsWindow(warning); }));
 
     HWND result = nullptr;
     e2e::waitUntil([&] {
@@ -175,11 +170,11 @@ TEST_F(ConfigureTest, WritesTheFolderTextByteForByte)
         return (result = app.findMessageBox()) != nullptr;
     });
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(e2e::readMessageBox(result).text,
-              L"环境变量已写入，但新打开的命令行窗口找不到 java.exe：PATH 中没有一个文件夹含有它。");
+    EXPECT_EQ(e2e::readMessageBox(result).text, L"配置Java环境成功！");
     e2e::pressDialogButton(result, IDOK);
 
-    EXPECT_EQ(machine(L"JAVA_HOME"), (StoredValue{REG_SZ, typed}));
+    EXPECT_EQ(machine(L"JAVA_HOME"), (StoredValue{REG_SZ, jdk.home()}));
+    EXPECT_EQ(app.text(id::folderEdit), jdk.home()) << "the box shows what was written";
 }
 
 // Thai, Hangul, a character outside the BMP, a combining accent and a letter

@@ -231,7 +231,9 @@ def main():
         tool = run(["winepath", "-w", arguments.tool])[1].strip()
         cwd = unix_path(scenario.cwd) if scenario.cwd else None
         exit_code, lines = run(["wine", tool, "--java-home", scenario.folder] + scenario.arguments, cwd=cwd)
-        verdict = lines.strip().splitlines()[-1] if lines.strip() else ""
+        # The verdict is the last line but a hint naming --java-first, which may follow it.
+        verdicts = [line for line in lines.strip().splitlines() if "--java-first" not in line]
+        verdict = verdicts[-1] if verdicts else ""
 
         stop_server()
         registry = {"machine": read_key("system.reg", MACHINE_SECTION), "user": read_key("user.reg", USER_SECTION)}

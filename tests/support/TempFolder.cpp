@@ -104,7 +104,9 @@ bool TempFolder::writeFile(const std::wstring& relative, const std::string& byte
 JdkFolder::JdkFolder(const std::wstring& name) : root_(L"zovrel jdk")
 {
     if (root_.path().empty()) return;
-    if (root_.writeFile(name + L"\\bin\\java.exe", "MZ stand-in java")) home_ = root_.path() + L"\\" + name;
+    const bool written = root_.writeFile(name + L"\\bin\\java.exe", "MZ stand-in java") &&
+                         root_.writeFile(name + L"\\bin\\javac.exe", "MZ stand-in javac");
+    if (written) home_ = root_.path() + L"\\" + name;
 }
 
 }  // namespace testsupport

@@ -31,7 +31,8 @@ private:
     std::wstring path_;
 };
 
-// A folder shaped like a JDK home: <folder>\bin\java.exe, a few bytes long.
+// A folder shaped like a JDK home: <folder>\bin\java.exe and javac.exe, a
+// few bytes long each.
 class JdkFolder {
 public:
     explicit JdkFolder(const std::wstring& name = L"jdk 1.8 测试");

@@ -112,6 +112,7 @@ public:
 
     std::vector<std::string> asked;
     std::optional<EnvironmentScope> reportedScope;
+    std::optional<RefusalOffer> offered;
 
     void refuse(const std::wstring&) override { asked.push_back("refuse"); }
     void useFolder(const std::wstring&) override { asked.push_back("useFolder"); }
@@ -125,9 +126,15 @@ public:
         asked.push_back("failedFolderCheck");
         return acceptFailedCheck;
     }
-    ElevationAnswer offerElevation(const ConfigurationOutcome&) override
+    bool acceptJre(const std::wstring&) override
+    {
+        asked.push_back("jre");
+        return acceptFailedCheck;
+    }
+    ElevationAnswer offerElevation(const ConfigurationOutcome&, const RefusalOffer& offer) override
     {
         asked.push_back("elevation");
+        offered = offer;
         return elevation;
     }
     ElevatedRun runElevated(const std::wstring&) override
@@ -223,6 +230,94 @@ TEST_F(ConfigureRoad, ARefusalAnsweredThisUserWritesTheUserScope)
     EXPECT_EQ(testsupport::readValue(testsupport::userEnvironment, L"JAVA_HOME"),
               (testsupport::StoredValue{REG_SZ, jdk.home()}));
     EXPECT_FALSE(testsupport::readValue(testsupport::systemEnvironment, L"JAVA_HOME").has_value());
+}
+
+// Each way into a JDK's home as people give it ends with that home written,
+// clean: pasted with quotes and blanks, with a trailing backslash, or as the
+// bin folder or java.exe inside it (the home above is then the only offer).
+struct PastedCase {
+    const char* label;
+    const wchar_t* typed;  // "{jdk}" stands for the home
+    std::vector<std::string> asked;
+};
+
+std::ostream& operator<<(std::ostream& out, const PastedCase& c)
+{
+    return out << c.label;
+}
+
+const PastedCase pastedCases[] = {
+    {"as Explorer copies it", L" \"{jdk}\" ", {"useFolder", "report"}},
+    {"with a trailing backslash", L"{jdk}\\", {"useFolder", "report"}},
+    {"quoted with a trailing backslash", L"\"{jdk}\\\"", {"useFolder", "report"}},
+    {"its bin folder", L"{jdk}\\bin", {"proposedHome", "report"}},
+    {"its java.exe, quoted", L"\"{jdk}\\bin\\java.exe\"", {"useFolder", "proposedHome", "report"}},
+};
+
+class PastedFolderRoad : public ConfigureRoad, public testing::WithParamInterface<PastedCase> {};
+
+TEST_P(PastedFolderRoad, WritesTheJdkHomeClean)
+{
+    std::wstring typed = GetParam().typed;
+    typed.replace(typed.find(L"{jdk}"), 5, jdk.home());
+
+    EXPECT_EQ(run(typed), exitcode::allWritten);
+    EXPECT_EQ(conversation.asked, GetParam().asked);
+    EXPECT_EQ(testsupport::readValue(testsupport::systemEnvironment, L"JAVA_HOME"),
+              (testsupport::StoredValue{REG_SZ, jdk.home()}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PastedFolderRoad, testing::ValuesIn(pastedCases));
+
+// A JRE is asked about; declining writes nothing, accepting writes it.
+TEST_F(ConfigureRoad, AJreIsWrittenOnlyWhenAccepted)
+{
+    const testsupport::TempFolder root{L"zovrel jre"};
+    ASSERT_TRUE(root.writeFile(L"jre-21\\bin\\java.exe"));
+    const std::wstring jre = root.path() + L"\\jre-21";
+
+    EXPECT_EQ(run(jre), exitcode::folderCheckFailed);
+    EXPECT_EQ(conversation.asked, std::vector<std::string>{"jre"});
+    EXPECT_FALSE(testsupport::readValue(testsupport::systemEnvironment, L"JAVA_HOME").has_value());
+
+    conversation.asked.clear();
+    conversation.acceptFailedCheck = true;
+    EXPECT_EQ(run(jre + L"\\bin"), exitcode::allWritten);
+    EXPECT_EQ(conversation.asked, (std::vector<std::string>{"proposedHome", "jre", "report"}));
+    EXPECT_EQ(testsupport::readValue(testsupport::systemEnvironment, L"JAVA_HOME"),
+              (testsupport::StoredValue{REG_SZ, jre}));
+}
+
+// "This user only" is offered with what it would leave running: a java on
+// the machine PATH runs ahead of every user entry, and is named before any
+// write. The step that puts Java first never offers it.
+TEST_F(ConfigureRoad, ARefusalOffersThisUserWithTheMachineJavaThatWouldStillRun)
+{
+    const testsupport::TempFolder shim{L"zovrel javapath"};
+    ASSERT_TRUE(shim.writeFile(L"java.exe"));
+    testsupport::writeValue(testsupport::systemEnvironment, L"PATH",
+                            {REG_EXPAND_SZ, shim.path() + L";%SystemRoot%\\system32"});
+    const testsupport::StandInSwitch refusal(standin::refuseSystemWrites);
+
+    EXPECT_EQ(run(jdk.home()), exitcode::nothingWritten);
+    ASSERT_TRUE(conversation.offered.has_value());
+    EXPECT_TRUE(conversation.offered->thisUser);
+    EXPECT_EQ(conversation.offered->machineJava, shim.path() + L"\\java.exe");
+
+    ConfigurationRequest javaFirst;
+    javaFirst.folder = jdk.home();
+    javaFirst.javaFirst = true;
+    EXPECT_EQ(runConfiguration(javaFirst, conversation), exitcode::nothingWritten);
+    EXPECT_FALSE(conversation.offered->thisUser);
+}
+
+TEST_F(ConfigureRoad, ARefusalWithNoMachineJavaNamesNone)
+{
+    const testsupport::StandInSwitch refusal(standin::refuseSystemWrites);
+    EXPECT_EQ(run(jdk.home()), exitcode::nothingWritten);
+    ASSERT_TRUE(conversation.offered.has_value());
+    EXPECT_TRUE(conversation.offered->thisUser);
+    EXPECT_FALSE(conversation.offered->machineJava.has_value());
 }
 
 }  // namespace

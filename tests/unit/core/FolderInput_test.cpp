@@ -52,6 +52,46 @@ TEST_P(FolderInputCheck, ClassifiesTheText)
 
 INSTANTIATE_TEST_SUITE_P(Table, FolderInputCheck, testing::ValuesIn(inputCases));
 
+struct PastedCase {
+    const char* label;
+    const wchar_t* pasted;
+    const wchar_t* cleaned;
+};
+
+std::ostream& operator<<(std::ostream& out, const PastedCase& c)
+{
+    return out << c.label;
+}
+
+const PastedCase pastedCases[] = {
+    {"as typed", L"C:\\jdk", L"C:\\jdk"},
+    {"blanks around it", L" \tC:\\jdk\u3000 ", L"C:\\jdk"},
+    {"Explorer's copy as path", L"\"C:\\Program Files\\jdk\"", L"C:\\Program Files\\jdk"},
+    {"quotes with blanks outside and inside", L"  \" C:\\jdk \"  ", L"C:\\jdk"},
+    {"only one pair of quotes goes", L"\"\"C:\\jdk\"\"", L"\"C:\\jdk\""},
+    {"an opening quote alone stays", L"\"C:\\jdk", L"\"C:\\jdk"},
+    {"quotes around nothing", L"\"  \"", L""},
+    {"one quote alone", L"\"", L"\""},
+};
+
+class PastedFolder : public testing::TestWithParam<PastedCase> {};
+
+TEST_P(PastedFolder, DropsBlanksAndOnePairOfQuotes)
+{
+    EXPECT_EQ(pastedFolderInput(GetParam().pasted), GetParam().cleaned);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PastedFolder, testing::ValuesIn(pastedCases));
+
+TEST(TrailingBackslash, OneGoesExceptADriveRoots)
+{
+    EXPECT_EQ(withoutTrailingBackslash(L"C:\\jdk\\"), L"C:\\jdk");
+    EXPECT_EQ(withoutTrailingBackslash(L"C:\\jdk\\\\"), L"C:\\jdk\\") << "only one";
+    EXPECT_EQ(withoutTrailingBackslash(L"C:\\jdk"), L"C:\\jdk");
+    EXPECT_EQ(withoutTrailingBackslash(L"C:\\"), L"C:\\");
+    EXPECT_EQ(withoutTrailingBackslash(L""), L"");
+}
+
 // Relative folders are anchored at the current directory, set here to a
 // known folder so the expectation does not repeat the code.
 TEST(AbsoluteFolder, KeepsAbsoluteFoldersAndAnchorsRelativeOnes)
@@ -67,7 +107,6 @@ TEST(AbsoluteFolder, KeepsAbsoluteFoldersAndAnchorsRelativeOnes)
     EXPECT_EQ(absoluteFolderInput(L"\\\\server\\share\\jdk"), L"\\\\server\\share\\jdk");
     EXPECT_EQ(absoluteFolderInput(L"jdk-17"), inner + L"\\jdk-17");
     EXPECT_EQ(absoluteFolderInput(L"..\\jdk"), root.path() + L"\\jdk");
-    EXPECT_EQ(absoluteFolderInput(L" C:\\jdk "), L" C:\\jdk ") << "blanks around an absolute folder stay as typed";
 
     SetCurrentDirectoryW(saved);
 }

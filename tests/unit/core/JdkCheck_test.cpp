@@ -24,7 +24,10 @@ protected:
         ASSERT_FALSE(root.path().empty());
         ASSERT_TRUE(root.writeFile(L"jdk-17\\bin\\java.exe"));
         ASSERT_TRUE(root.writeFile(L"jdk-17\\bin\\javaw.exe"));
+        ASSERT_TRUE(root.writeFile(L"jdk-17\\bin\\javac.exe"));
         ASSERT_TRUE(root.writeFile(L"Java 开发\\jdk1.8\\bin\\java.exe"));
+        ASSERT_TRUE(root.writeFile(L"Java 开发\\jdk1.8\\bin\\javac.exe"));
+        ASSERT_TRUE(root.writeFile(L"jre-21\\bin\\java.exe"));
         ASSERT_TRUE(root.writeFile(L"Java 开发\\jdk1.8\\jre\\bin\\java.exe"));
         ASSERT_TRUE(root.writeFile(L"jre-only\\bin\\javaw.exe"));
         ASSERT_TRUE(root.writeFile(L"tools\\bin\\readme.txt"));
@@ -76,6 +79,9 @@ const FolderCase folderCases[] = {
     {"some other file", L"tools\\bin\\readme.txt", JdkFolderState::notAFolder, nullptr},
     // A folder named java.exe is not a launcher.
     {"folder named java.exe", L"odd\\bin", JdkFolderState::noJavaExe, nullptr},
+    {"JRE home, no javac.exe", L"jre-21", JdkFolderState::jreHome, nullptr},
+    {"a JDK's own jre folder", L"Java 开发\\jdk1.8\\jre", JdkFolderState::jreHome, nullptr},
+    {"JRE's bin folder proposes the JRE home", L"jre-21\\bin", JdkFolderState::insideJdkHome, L"jre-21"},
 };
 
 class JdkFolderCheckCase : public JdkTree, public testing::WithParamInterface<FolderCase> {};

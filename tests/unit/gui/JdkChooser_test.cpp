@@ -73,6 +73,48 @@ TEST(OfferedHome, QuestionDescribesTheHomeAndWhatEachButtonDoes)
     EXPECT_EQ(offeredHome({jre21, jdk17}).question, jdk17Question);
 }
 
+JavaHome current(JavaHome home)
+{
+    home.sources |= javasource::machineJavaHome;
+    return home;
+}
+
+struct PreselectCase {
+    const char* name;
+    std::vector<JavaHome> homes;
+    const wchar_t* folder;  // nullptr: none preselected
+};
+
+std::ostream& operator<<(std::ostream& out, const PreselectCase& c)
+{
+    return out << c.name;
+}
+
+// Enter must keep what works: the JDK JAVA_HOME names now, else the first JDK
+// the machine can use; a JRE never.
+const PreselectCase preselectCases[] = {
+    {"TheCurrentJdkOverANewerOne", {userJdk22, jre21, jdk17, current(jdk8)}, jdk8.folder.c_str()},
+    {"NotACurrentJre", {userJdk22, current(jre21), jdk17, jdk8}, jdk17.folder.c_str()},
+    {"NotACurrentPerUserJdk", {current(userJdk22), jre21, jdk17, jdk8}, jdk17.folder.c_str()},
+    {"WithoutACurrentTheFirstMachineJdk", {userJdk22, jre21, jdk17, jdk8}, jdk17.folder.c_str()},
+    {"NoneAmongJresAlone", {current(jre21), homeOf(L"C:\\Java\\jre8", JavaKind::jre, L"1.8.0_392")}, nullptr},
+};
+
+class Preselection : public testing::TestWithParam<PreselectCase> {};
+
+TEST_P(Preselection, KeepsTheCurrentJdkAndNeverAJre)
+{
+    const JavaHome* preselected = preselectedHome(GetParam().homes);
+    if (!GetParam().folder) {
+        EXPECT_EQ(preselected, nullptr);
+        return;
+    }
+    ASSERT_NE(preselected, nullptr);
+    EXPECT_EQ(preselected->folder, GetParam().folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Homes, Preselection, testing::ValuesIn(preselectCases), unittest::caseName<PreselectCase>);
+
 // Answers the first message box the calling thread shows, from a thread of
 // its own, and remembers what the box said.
 class BoxAnswerer {
