@@ -162,7 +162,9 @@ TEST_P(FolderCheck, AsksOrWarnsBeforeWriting)
     const std::optional<e2e::MessageBoxContent> first = answerBox(c.answer);
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->caption, L"信息：");
-    if (c.question) EXPECT_EQ(first->text, replaced(placedHere(c.question), L"{typed}", typed));
+    if (c.question) {
+        EXPECT_EQ(first->text, replaced(placedHere(c.question), L"{typed}", typed));
+    }
     EXPECT_EQ(first->buttonIds, (std::vector<int>{IDOK, IDCANCEL}));
     EXPECT_TRUE(first->hasIcon);
     if (!c.question) {
