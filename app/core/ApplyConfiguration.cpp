@@ -8,26 +8,9 @@
 
 namespace {
 
-void fail(VariableOutcome& outcome, VariableState state, FailureCause cause, HRESULT error)
-{
-    outcome.state = state;
-    outcome.cause = cause;
-    outcome.error = error;
-}
-
-StoredVariable plannedValue(const VariableOutcome& variable)
-{
-    return {true, storedTypeFor(variable.planned), variable.planned};
-}
-
-bool needsWrite(const VariableOutcome& variable)
-{
-    return variable.cause == FailureCause::none && variable.before != plannedValue(variable);
-}
-
 RecordedChange changeOf(const VariableOutcome& variable)
 {
-    return {variable.name, variable.before, {plannedValue(variable)}};
+    return {variable.name, variable.before, {variable.plannedValue()}};
 }
 
 // Saved before the first write: when it cannot be, nothing is written.
@@ -35,13 +18,13 @@ bool beginRecord(UndoJournal& journal, ConfigurationOutcome& outcome, bool exten
 {
     std::vector<RecordedChange> planned;
     for (const VariableOutcome* variable : outcome.variables()) {
-        if (needsWrite(*variable)) planned.push_back(changeOf(*variable));
+        if (variable->needsWrite()) planned.push_back(changeOf(*variable));
     }
     const HRESULT status = journal.begin(planned, extendsRecord);
     if (SUCCEEDED(status)) return true;
     const FailureCause cause = status == E_ACCESSDENIED ? FailureCause::accessDenied : FailureCause::recordUnwritable;
     for (VariableOutcome* variable : outcome.variables()) {
-        if (needsWrite(*variable)) fail(*variable, VariableState::notWritten, cause, status);
+        if (variable->needsWrite()) variable->fail(VariableState::notWritten, cause, status);
     }
     return false;
 }
@@ -50,7 +33,7 @@ void write(SystemAccess& system, VariableOutcome& variable, EnvironmentScope sco
 {
     // Planned but not carried out: PATH could not be read or was empty.
     if (variable.cause != FailureCause::none) return;
-    if (!needsWrite(variable)) {
+    if (!variable.needsWrite()) {
         variable.state = VariableState::upToDate;
         return;
     }
@@ -59,7 +42,7 @@ void write(SystemAccess& system, VariableOutcome& variable, EnvironmentScope sco
         const FailureCause cause = result == E_ACCESSDENIED     ? FailureCause::accessDenied
                                    : !system.shellAvailable() ? FailureCause::shellUnavailable
                                                                 : FailureCause::otherError;
-        return fail(variable, VariableState::notWritten, cause, result);
+        return variable.fail(VariableState::notWritten, cause, result);
     }
     variable.state = VariableState::written;
 }
@@ -72,13 +55,13 @@ void write(SystemAccess& system, VariableOutcome& variable, EnvironmentScope sco
 // Returns what the registry holds.
 StoredVariable readBack(SystemAccess& system, VariableOutcome& variable, EnvironmentScope scope)
 {
-    const StoredVariable planned = plannedValue(variable);
+    const StoredVariable planned = variable.plannedValue();
     StoredVariable stored = readStoredVariable(system, scope, variable.name);
     if (stored.present && stored.data == planned.data && stored.type != planned.type) {
         system.writeValue(environmentKey(scope), variable.name, planned);
         stored = readStoredVariable(system, scope, variable.name);
     }
-    if (stored != planned) fail(variable, VariableState::notWritten, FailureCause::notAsPlanned, S_OK);
+    if (stored != planned) variable.fail(VariableState::notWritten, FailureCause::notAsPlanned, S_OK);
     return stored;
 }
 
@@ -129,7 +112,7 @@ ConfigurationOutcome applyPlan(const ConfigurationPlan& plan, SystemAccess& syst
     UndoJournal journal(system, plan.scope);
     if (!beginRecord(journal, outcome, plan.extendsRecord)) return outcome;
     for (VariableOutcome* variable : outcome.variables()) {
-        if (needsWrite(*variable) && changedSincePlan(system, *variable, plan.scope)) {
+        if (variable->needsWrite() && changedSincePlan(system, *variable, plan.scope)) {
             outcome.changedSincePlan = true;
             break;
         }

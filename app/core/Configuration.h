@@ -57,6 +57,16 @@ struct VariableOutcome {
     bool succeeded() const { return state == VariableState::written || state == VariableState::upToDate; }
     // Written, whether or not the registry then held what was planned.
     bool changed() const { return state == VariableState::written || cause == FailureCause::notAsPlanned; }
+    // The planned data with the type it needs.
+    StoredVariable plannedValue() const { return {true, storedTypeFor(planned), planned}; }
+    // Planned, and not already holding the planned data with the planned type.
+    bool needsWrite() const { return cause == FailureCause::none && before != plannedValue(); }
+    void fail(VariableState newState, FailureCause newCause, HRESULT newError)
+    {
+        state = newState;
+        cause = newCause;
+        error = newError;
+    }
 };
 
 struct ConfigurationOutcome {

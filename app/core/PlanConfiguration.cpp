@@ -15,13 +15,6 @@ bool isUser(EnvironmentScope scope)
     return scope == EnvironmentScope::user;
 }
 
-void fail(VariableOutcome& outcome, VariableState state, FailureCause cause, HRESULT error)
-{
-    outcome.state = state;
-    outcome.cause = cause;
-    outcome.error = error;
-}
-
 // Java first: the two entries go just before the first entry that holds
 // another java, not to the very front, since a JDK's bin holds klist.exe and
 // kinit.exe, which must not shadow Windows' own.
@@ -47,10 +40,10 @@ void planPath(ConfigurationOutcome& outcome, const ConfigurationRequest& request
     if (FAILED(snapshot.pathRead)) {
         const FailureCause cause =
             snapshot.pathRead == E_ACCESSDENIED ? FailureCause::accessDenied : FailureCause::pathUnreadable;
-        return fail(path, VariableState::notAttempted, cause, snapshot.pathRead);
+        return path.fail(VariableState::notAttempted, cause, snapshot.pathRead);
     }
     if (snapshot.pathValue.empty() && !isUser(request.scope)) {
-        return fail(path, VariableState::notAttempted, FailureCause::pathEmpty, S_OK);
+        return path.fail(VariableState::notAttempted, FailureCause::pathEmpty, S_OK);
     }
     path.planned = request.javaFirst ? javaFirstPath(snapshot, outcome, request.scope, holdsJava)
                                      : withJavaEntries(snapshot.pathValue);
@@ -116,7 +109,7 @@ ConfigurationPlan planConfiguration(const ConfigurationRequest& request, const E
     if (!snapshot.shellAvailable) {
         plan.shellUnavailable = true;
         for (VariableOutcome* variable : outcome.variables()) {
-            fail(*variable, VariableState::notAttempted, FailureCause::shellUnavailable, REGDB_E_CLASSNOTREG);
+            variable->fail(VariableState::notAttempted, FailureCause::shellUnavailable, REGDB_E_CLASSNOTREG);
         }
         return plan;
     }
@@ -127,7 +120,7 @@ ConfigurationPlan planConfiguration(const ConfigurationRequest& request, const E
     outcome.jreHome.planned = jreHomeValueFor(snapshot.folderHasJre);
     for (VariableOutcome* variable : outcome.variables()) {
         if (variable->before.present && !isStringType(variable->before.type)) {
-            fail(*variable, VariableState::notAttempted, FailureCause::unsupportedType, S_OK);
+            variable->fail(VariableState::notAttempted, FailureCause::unsupportedType, S_OK);
         }
     }
     if (outcome.path.cause == FailureCause::none) planPath(outcome, request, snapshot, holdsJava);

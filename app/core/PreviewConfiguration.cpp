@@ -8,17 +8,10 @@
 
 namespace {
 
-// The real run writes a variable unless it holds the planned data with the
-// planned type.
-bool needsWrite(const VariableOutcome& variable)
-{
-    return variable.before != StoredVariable{true, storedTypeFor(variable.planned), variable.planned};
-}
-
 void foresee(VariableOutcome& variable, bool mayWrite)
 {
     if (variable.cause != FailureCause::none) return;
-    if (!needsWrite(variable)) {
+    if (!variable.needsWrite()) {
         variable.state = VariableState::upToDate;
     } else if (mayWrite) {
         variable.state = VariableState::written;

@@ -113,8 +113,10 @@ HRESULT loadRecordAt(SystemAccess& system, const RegistryKey& key, std::optional
     if (scope.present) {
         const bool machine = equalIgnoringCase(scope.data, scopeName(EnvironmentScope::machine));
         loaded.scope = machine ? EnvironmentScope::machine : EnvironmentScope::user;
-        if (!machine && !equalIgnoringCase(scope.data, scopeName(EnvironmentScope::user))) loaded.scope.reset();
-        if (!loaded.scope) return HRESULT_FROM_WIN32(ERROR_INVALID_DATA);
+        if (!machine && !equalIgnoringCase(scope.data, scopeName(EnvironmentScope::user))) {
+            loaded.scope.reset();
+            loaded.unknownScope = scope.data.empty() ? L"?" : scope.data;
+        }
     }
     for (const std::wstring& name : names) {
         if (FAILED(status)) break;
@@ -197,6 +199,7 @@ UndoneVariable undoOne(SystemAccess& system, EnvironmentScope scope, const Recor
 
 RecordCheck checkUndoRecord(const UndoRecord& record, EnvironmentScope scope)
 {
+    if (!record.unknownScope.empty()) return {RecordProblem::otherScope, record.unknownScope};
     if (record.scope && *record.scope != scope) return {RecordProblem::otherScope, scopeName(*record.scope)};
     for (const RecordedChange& change : record.changes) {
         const RecordProblem problem = problemOf(change);
@@ -273,12 +276,12 @@ HRESULT UndoJournal::begin(const std::vector<RecordedChange>& planned, bool exte
     }
     if (planned.empty()) return S_OK;
     saved_ = true;
-    return saveUndoRecord(system_, scope_, {true, joined(planned), scope_});
+    return saveUndoRecord(system_, scope_, {true, joined(planned), scope_, {}});
 }
 
 HRESULT UndoJournal::commit(const std::vector<RecordedChange>& made)
 {
-    if (!made.empty()) return saveUndoRecord(system_, scope_, {false, joined(made), scope_});
+    if (!made.empty()) return saveUndoRecord(system_, scope_, {false, joined(made), scope_, {}});
     // Nothing was saved, so the record is as it was found.
     if (!saved_) return S_OK;
     if (found_) return saveUndoRecord(system_, scope_, *found_);

@@ -36,6 +36,8 @@ struct UndoRecord {
     std::vector<RecordedChange> changes;
     // The scope it was written for; records of the first version carry none.
     std::optional<EnvironmentScope> scope;
+    // A scope value that names neither scope, as found: the record is unfit.
+    std::wstring unknownScope;
 };
 
 // What makes a record unfit to act on. The user's record is writable by any

@@ -182,7 +182,7 @@ TEST(UndoRecordReplacement, NeverLeavesNoRecord)
     std::optional<UndoRecord> earlier;
     ASSERT_EQ(loadUndoRecord(reference, machine, earlier), S_OK);
     ASSERT_TRUE(earlier);
-    const UndoRecord replacement{false, {{L"PATH", {true, REG_SZ, L"x"}, {{true, REG_SZ, L"y"}}}}, machine};
+    const UndoRecord replacement{false, {{L"PATH", {true, REG_SZ, L"x"}, {{true, REG_SZ, L"y"}}}}, machine, {}};
     reference.writesMade = 0;
     ASSERT_EQ(saveUndoRecord(reference, machine, replacement), S_OK);
 
@@ -395,7 +395,11 @@ TEST_P(TamperedRecord, IsRefusedWithNothingWritten)
     EXPECT_EQ(system.writesMade, 0) << "an unfit record must not lead to any write";
     EXPECT_EQ(machineOf(system), configured);
     const std::wstring why = describeRecordProblem(undone.recordCheck);
-    EXPECT_NE(why.find(variable.empty() ? L"user" : variable), std::wstring::npos) << testing::PrintToString(why);
+    EXPECT_NE(why.find(variable.empty() ? GetParam().stored.data : variable), std::wstring::npos)
+        << testing::PrintToString(why);
+    // An unfit record blocks no configuration: the next run's record replaces it.
+    EXPECT_TRUE(configure(system, L"C:\\jdk-21").allSucceeded());
+    EXPECT_EQ(undoExitCode(undoLastConfiguration(system, machine)), exitcode::allWritten);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -406,7 +410,8 @@ INSTANTIATE_TEST_SUITE_P(
                    RecordProblem::notAString},
         TamperCase{"a value too long", L"PATH", L"Written", {true, REG_SZ, std::wstring(40000, L'x')},
                    RecordProblem::tooLong},
-        TamperCase{"the other scope", L"", L"Scope", {true, REG_SZ, L"user"}, RecordProblem::otherScope}),
+        TamperCase{"the other scope", L"", L"Scope", {true, REG_SZ, L"user"}, RecordProblem::otherScope},
+        TamperCase{"a scope of no name", L"", L"Scope", {true, REG_SZ, L"everyone"}, RecordProblem::otherScope}),
     [](const testing::TestParamInfo<TamperCase>& param) {
         std::string name;
         for (const char* c = param.param.label; *c; ++c) name += isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
