@@ -1,10 +1,12 @@
 #include "JdkInstaller.h"
 
+#include "FolderPaths.h"
 #include "JdkIndex.h"
 #include "NumberText.h"
 #include "TextConversion.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -106,13 +108,19 @@ DropReason dropReasonOf(PackageVerdict verdict)
     }
 }
 
+// The user's temporary folder, however long: a first call that finds the
+// buffer too short says how long it must be.
 HRESULT temporaryFolder(std::wstring& folder)
 {
-    wchar_t path[MAX_PATH + 1];
-    const DWORD length = GetTempPathW(MAX_PATH + 1, path);
-    if (length == 0 || length > MAX_PATH) return HRESULT_FROM_WIN32(GetLastError());
-    folder.assign(path, length);
-    while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+    std::vector<wchar_t> path(MAX_PATH + 1);
+    DWORD length = GetTempPathW(static_cast<DWORD>(path.size()), path.data());
+    if (length > path.size()) {
+        path.resize(length);
+        length = GetTempPathW(static_cast<DWORD>(path.size()), path.data());
+    }
+    if (length == 0) return HRESULT_FROM_WIN32(GetLastError());
+    if (length >= path.size()) return HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER);
+    folder = withoutTrailingSeparators(std::wstring(path.data(), length));
     return S_OK;
 }
 
