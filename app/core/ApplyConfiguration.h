@@ -7,12 +7,13 @@
 #include "SystemAccess.h"
 
 // Stops before a variable that another program wrote since the plan
-// (`changedSincePlan`).
+// (`changedSincePlan`): this plan alone cannot say what to write instead.
 ConfigurationOutcome applyPlan(const ConfigurationPlan& plan, SystemAccess& system = liveSystem());
 
-// A configuration as it is run: planned and applied, and planned again from
-// the new values when another program wrote a variable in between, at most
-// `plansAllowed` times; every later plan extends the same undo record.
+// A configuration as it is run: planned and applied; a variable that another
+// program wrote in between is planned again from its new value right before
+// its write, at most `plansAllowed` times (`replans` counts them), and left
+// unwritten when it keeps changing (`changedSincePlan`).
 struct ConfigurationRun {
     ConfigurationOutcome outcome;
     // As in the plan: set when a first plan would pass the limit, and then
@@ -20,6 +21,10 @@ struct ConfigurationRun {
     size_t pathTooLong = 0;
 };
 
-inline constexpr int plansAllowed = 3;
+inline constexpr int plansAllowed = 4;
+// How long PATH's write waits for another program's write to PATH's key, so
+// that it follows right after one when another program writes in a loop:
+// longer than such a program's pause, short enough to go unnoticed.
+inline constexpr DWORD pathWriterPause = 25;
 
-ConfigurationRun configureJavaEnvironment(ConfigurationRequest request, SystemAccess& system = liveSystem());
+ConfigurationRun configureJavaEnvironment(const ConfigurationRequest& request, SystemAccess& system = liveSystem());

@@ -77,11 +77,11 @@ struct ConfigurationOutcome {
     // Set when the undo record could not be made current after the writes:
     // the pending one, saved before them, still takes them back.
     HRESULT recordError = S_OK;
-    // A variable held something else when it was about to be written than
-    // when it was planned: another program wrote it meanwhile. The writes
-    // stopped there; the flow plans again from the new value.
+    // A variable held something else each time it was about to be written:
+    // another program kept writing it. The writes stopped there.
     bool changedSincePlan = false;
-    // How often the flow had to plan again for that reason.
+    // How often a variable was planned again from the value another program
+    // had written since the plan.
     int replans = 0;
     // PATH entries that the value read just before writing held, and the
     // stored PATH no longer does: another writer took them out meanwhile.

@@ -21,6 +21,24 @@ bool isAbsence(LONG status)
     return status == ERROR_FILE_NOT_FOUND || status == ERROR_PATH_NOT_FOUND;
 }
 
+// COM stays initialised on the calling thread for the writer's lifetime.
+class ShellVariableWriter final : public VariableWriter {
+public:
+    explicit ShellVariableWriter(EnvironmentScope scope)
+        : conversation_(scope == EnvironmentScope::user, ThreadComInitialisation::Balance::onExit)
+    {
+    }
+
+    HRESULT write(const std::wstring& name, const std::wstring& value) override
+    {
+        if (!conversation_.created()) return conversation_.creationResult();
+        return conversation_.causeOf(conversation_.collection().writePropertyString(L"Item", {name, value}));
+    }
+
+private:
+    ScopeConversation conversation_;
+};
+
 class LiveSystem final : public SystemAccess {
 public:
     HRESULT readValue(const RegistryKey& key, const std::wstring& name, StoredVariable& value) override
@@ -79,9 +97,9 @@ public:
         return fromRegistry(::listSubkeys(opened.get(), names));
     }
 
-    HRESULT writeVariable(EnvironmentScope scope, const std::wstring& name, const std::wstring& value) override
+    std::unique_ptr<VariableWriter> variableWriter(EnvironmentScope scope) override
     {
-        return writeScopeVariable(scope == EnvironmentScope::user, name, value);
+        return std::make_unique<ShellVariableWriter>(scope);
     }
 
     HRESULT readVariable(EnvironmentScope scope, const std::wstring& name, std::wstring& value) override
@@ -94,6 +112,18 @@ public:
         const ThreadComInitialisation com(ThreadComInitialisation::Balance::onExit);
         AutomationObject shell;
         return SUCCEEDED(AutomationObject::create(L"WScript.Shell", shell));
+    }
+
+    void waitForNextWrite(EnvironmentScope scope, DWORD milliseconds) override
+    {
+        const RegistryKey key = environmentKey(scope);
+        UniqueRegKey opened;
+        if (RegOpenKeyExW(key.root, key.path.c_str(), 0, KEY_NOTIFY | key.view, opened.put()) != ERROR_SUCCESS) return;
+        const UniqueHandleKernel written(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        if (!written) return;
+        if (RegNotifyChangeKeyValue(opened.get(), FALSE, REG_NOTIFY_CHANGE_LAST_SET, written.get(), TRUE) != ERROR_SUCCESS)
+            return;
+        WaitForSingleObject(written.get(), milliseconds);
     }
 
     void broadcastEnvironmentChange() override { ::broadcastEnvironmentChange(); }

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ struct RegistryKey {
     // views of a 32-bit process on 64-bit Windows; 0 for the process's own.
     REGSAM view;
     std::wstring path;
+};
+
+class VariableWriter {
+public:
+    virtual ~VariableWriter() = default;
+    virtual HRESULT write(const std::wstring& name, const std::wstring& value) = 0;
 };
 
 class SystemAccess {
@@ -36,12 +43,20 @@ public:
     // S_OK and no names when the key is absent.
     virtual HRESULT listSubkeys(const RegistryKey& key, std::vector<std::wstring>& names) = 0;
 
-    // How the tool writes a variable: through the shell object's collection.
-    virtual HRESULT writeVariable(EnvironmentScope scope, const std::wstring& name, const std::wstring& value) = 0;
+    // How the tool writes variables: through the shell object's collection of
+    // one scope, made ready first. Making it ready takes far longer than
+    // reading a value, so a caller that reads a variable right before writing
+    // it asks for the writer before that read.
+    virtual std::unique_ptr<VariableWriter> variableWriter(EnvironmentScope scope) = 0;
     // Reads a variable through the shell object, so that a scope the object
     // cannot read is told apart from an absent variable.
     virtual HRESULT readVariable(EnvironmentScope scope, const std::wstring& name, std::wstring& value) = 0;
     virtual bool shellAvailable() = 0;
+    // Returns once a value of the scope's environment key is written, or
+    // after `milliseconds`. A program that keeps writing a variable does so
+    // at intervals; right after one of its writes is the moment least likely
+    // to fall between its next read and write.
+    virtual void waitForNextWrite(EnvironmentScope scope, DWORD milliseconds) = 0;
 
     virtual void broadcastEnvironmentChange() = 0;
 };

@@ -84,12 +84,16 @@ bool isSwitchedVariable(const wchar_t* switchName, const std::wstring& name)
 
 HRESULT writeVariable(Scope scope, const std::wstring& name, const std::wstring& value)
 {
-    if (writesRefused(scope) || isSwitchedVariable(refuseVariable, name)) return E_ACCESSDENIED;
-    const bool expandable = holdsReference(value) && !switchOn(storeAsText);
-    const std::wstring data = isSwitchedVariable(alterVariable, name) ? value + alteredSuffix : value;
+    // Each switch costs a registry round trip. With none set, the write goes
+    // straight on as the real object's does: a caller that reads a variable
+    // right before writing it must not see a wider gap here than on Windows.
+    const bool switched = anySwitchSet();
+    if (switched && (writesRefused(scope) || isSwitchedVariable(refuseVariable, name))) return E_ACCESSDENIED;
+    const bool expandable = holdsReference(value) && !(switched && switchOn(storeAsText));
+    const std::wstring data = switched && isSwitchedVariable(alterVariable, name) ? value + alteredSuffix : value;
     const StoredValue stored{static_cast<DWORD>(expandable ? REG_EXPAND_SZ : REG_SZ), data};
     const LONG status = testsupport::writeValue(locationOf(scope), name, stored);
-    if (isSwitchedVariable(killAfterVariable, name)) TerminateProcess(GetCurrentProcess(), killedExitCode);
+    if (switched && isSwitchedVariable(killAfterVariable, name)) TerminateProcess(GetCurrentProcess(), killedExitCode);
     return HRESULT_FROM_WIN32(status);
 }
 

@@ -2,6 +2,14 @@
 
 namespace standin {
 
+bool anySwitchSet()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, switchesKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+}
+
 std::optional<DWORD> switchValue(const wchar_t* name)
 {
     DWORD value = 0;

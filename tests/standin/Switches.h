@@ -11,6 +11,9 @@
 
 namespace standin {
 
+// False when the switches' key is absent, which it is whenever no switch is set.
+bool anySwitchSet();
+
 std::optional<DWORD> switchValue(const wchar_t* name);
 // A REG_SZ switch; empty when absent.
 std::wstring switchText(const wchar_t* name);

@@ -46,6 +46,8 @@ StandInSwitch::~StandInSwitch()
 {
     if (progIdHidden_) moveKey(hiddenProgIdKey, progIdKey);
     deleteValue(switches, name_);
+    // An empty key tells the stand-in's writes that no switch is set.
+    if (valueNames(switches).empty()) RegDeleteKeyW(switches.root, switches.subKey);
 }
 
 }  // namespace testsupport

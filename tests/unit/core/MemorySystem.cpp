@@ -109,7 +109,29 @@ HRESULT MemorySystem::listSubkeys(const RegistryKey& key, std::vector<std::wstri
     return S_OK;
 }
 
-// As the shell object does: a value with a %NAME% reference is stored expandable.
+namespace {
+
+class MemoryVariableWriter final : public VariableWriter {
+public:
+    MemoryVariableWriter(MemorySystem& system, EnvironmentScope scope) : system_(system), scope_(scope) {}
+
+    HRESULT write(const std::wstring& name, const std::wstring& value) override
+    {
+        return system_.writeVariable(scope_, name, value);
+    }
+
+private:
+    MemorySystem& system_;
+    EnvironmentScope scope_;
+};
+
+}  // namespace
+
+std::unique_ptr<VariableWriter> MemorySystem::variableWriter(EnvironmentScope scope)
+{
+    return std::make_unique<MemoryVariableWriter>(*this, scope);
+}
+
 HRESULT MemorySystem::writeVariable(EnvironmentScope scope, const std::wstring& name, const std::wstring& value)
 {
     const bool expandable = expandOnAnyPercent ? value.find(L'%') != std::wstring::npos

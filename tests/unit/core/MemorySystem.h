@@ -17,10 +17,15 @@ public:
     HRESULT writeValue(const RegistryKey& key, const std::wstring& name, const StoredVariable& value) override;
     HRESULT deleteKey(const RegistryKey& key) override;
     HRESULT listSubkeys(const RegistryKey& key, std::vector<std::wstring>& names) override;
-    HRESULT writeVariable(EnvironmentScope scope, const std::wstring& name, const std::wstring& value) override;
+    std::unique_ptr<VariableWriter> variableWriter(EnvironmentScope scope) override;
     HRESULT readVariable(EnvironmentScope scope, const std::wstring& name, std::wstring& value) override;
     bool shellAvailable() override { return true; }
+    // Nothing else writes here but the hooks, which run at fixed points.
+    void waitForNextWrite(EnvironmentScope, DWORD) override {}
     void broadcastEnvironmentChange() override { ++broadcasts; }
+
+    // As the shell object does: a value with a %NAME% reference is stored expandable.
+    HRESULT writeVariable(EnvironmentScope scope, const std::wstring& name, const std::wstring& value);
 
     // Test set-up, outside any budget.
     void setVariable(EnvironmentScope scope, const std::wstring& name, const StoredVariable& value);

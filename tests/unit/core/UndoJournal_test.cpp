@@ -447,6 +447,29 @@ TEST(AnotherWriter, IsPlannedAroundAndKeepsItsEntry)
     EXPECT_FALSE(system.variable(machine, L"JAVA_HOME").present);
 }
 
+// Another program appends to PATH right after our PATH write, keeping our
+// entries: the write stands, and undo does not take the other program's
+// value for ours (it leaves PATH, which it no longer recognises).
+TEST(AnotherWriter, AppendingAfterOurWriteLeavesItWritten)
+{
+    MemorySystem system;
+    windowsOnly(system);
+    system.afterVariableWrite = [](MemorySystem& s) {
+        const StoredVariable path = s.variable(machine, L"PATH");
+        if (path.data.find(L"%JAVA_HOME%") != std::wstring::npos && path.data.find(L"C:\\Tool") == std::wstring::npos) {
+            s.setVariable(machine, L"PATH", {true, REG_EXPAND_SZ, path.data + L";C:\\Tool"});
+        }
+    };
+
+    const ConfigurationOutcome outcome = configure(system, L"C:\\jdk-17");
+
+    EXPECT_TRUE(outcome.allSucceeded());
+    EXPECT_EQ(outcome.path.state, VariableState::written);
+    EXPECT_EQ(system.variable(machine, L"PATH").data, windowsPath + L";%JAVA_HOME%\\bin;%JRE_HOME%\\bin;C:\\Tool");
+    undoLastConfiguration(system, machine);
+    EXPECT_NE(system.variable(machine, L"PATH").data.find(L"C:\\Tool"), std::wstring::npos);
+}
+
 // A writer that never stops, appending before every look at PATH: after a
 // few plans the run gives up before writing PATH over it, says why, and
 // exits 4.
