@@ -108,7 +108,7 @@ public:
     {
         const std::wstring scopeNote = scope == EnvironmentScope::user ? strings::writtenForThisUser : L"";
         if (outcome.allSucceeded() && verdict) {
-            showWritten(*verdict, scopeNote);
+            showWritten(*verdict, scopeNote, describeReplans(outcome));
         } else {
             showMessage(scopeNote + describeOutcome(outcome), MB_OK | MB_ICONERROR);
         }
@@ -136,9 +136,12 @@ private:
 
     // Every variable written: plain success only when a new console will run
     // JAVA_HOME's java.exe; otherwise which folder wins instead, and why.
-    static void showWritten(const ConsoleJavaVerdict& verdict, const std::wstring& scopeNote = std::wstring())
+    // `replans` says, when another program wrote meanwhile, that the run
+    // planned again around its change.
+    static void showWritten(const ConsoleJavaVerdict& verdict, const std::wstring& scopeNote = std::wstring(),
+                            const std::wstring& replans = std::wstring())
     {
-        showMessage(scopeNote + describeWrittenWithVerdict(verdict),
+        showMessage(scopeNote + describeWrittenWithVerdict(verdict) + (replans.empty() ? L"" : L"\n\n" + replans),
                     MB_OK | (verdict.javaHomeWins() ? 0 : MB_ICONWARNING));
     }
 
