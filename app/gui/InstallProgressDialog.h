@@ -5,7 +5,7 @@
 // verifying and unpacking as their own steps). Cancel asks the worker to
 // stop, which it does between two reads, and the dialog closes when it has.
 
-#include "JdkInstaller.h"
+#include "InstallFlow.h"
 
 #include <cstdint>
 #include <optional>

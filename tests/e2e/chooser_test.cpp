@@ -159,7 +159,7 @@ TEST_P(ChooserWithCurrent, MarksTheCurrentHome)
     ASSERT_NE(chooser, nullptr);
     HWND list = GetDlgItem(chooser, listId);
     const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    ASSERT_EQ(count, 4);
+    ASSERT_EQ(count, 5) << "four homes and the download row";
     for (int row = 0; row < count; ++row) {
         const bool marked = cellOf(list, row, 0) == GetParam().marked;
         EXPECT_EQ(cellOf(list, row, marksColumn) == L"当前的 JAVA_HOME", marked) << row;
