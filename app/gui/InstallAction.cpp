@@ -163,11 +163,15 @@ std::optional<int> chooseVersion(const InstallRequest& request)
 }
 
 // As administrator: the command line's install of the same major, then the
-// verdict judged here as after an elevated configuration.
+// verdict judged here as after an elevated configuration. Its code 2 says
+// that Program Files refused the JDK once more.
 void installElevated(MainWindow& window, int major, ConfigureConversation& conversation)
 {
     const ElevatedRun run =
         runElevated(window.handle(), L"--install " + decimalText(static_cast<unsigned>(major)) + L" --quiet");
+    if (run.started && run.exitCodeRead && run.exitCode == exitcode::nothingWritten) {
+        return showMessage(strings::installElevatedStillRefused, MB_OK | MB_ICONERROR);
+    }
     std::optional<ConsoleJavaVerdict> verdict;
     const bool wroteAll = run.started && run.exitCodeRead &&
                           (run.exitCode == exitcode::allWritten || run.exitCode == exitcode::otherJavaRuns);

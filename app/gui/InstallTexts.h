@@ -72,5 +72,8 @@ inline constexpr wchar_t dropChecksum[] = L"SHA-256 校验值与索引不符";
 // The three ways on when Program Files refused the JDK.
 inline constexpr wchar_t installNeedsAdministrator[] =
     L"安装到 Program Files 需要管理员权限。选择“只为当前用户配置”时，JDK 安装到 %USERPROFILE%\\.jdks。";
+inline constexpr wchar_t installElevatedStillRefused[] =
+    L"以管理员身份运行后，仍然无法安装到 Program Files，没有写入任何环境变量。常见的原因是安全软件拦截了写入。"
+    L"也可以再试一次，选择“只为当前用户配置”。";
 
 }  // namespace strings

@@ -391,18 +391,26 @@ INSTANTIATE_TEST_SUITE_P(Server, FailedWindowInstall, testing::ValuesIn(failureC
 
 // Run with Program Files' Eclipse Adoptium unwritable, as it is for a user
 // without administrator rights.
-class WindowInstallWithoutRights : public WindowInstall {};
+class WindowInstallWithoutRights : public WindowInstall {
+protected:
+    // The dialog with the three ways on, once Program Files refused the JDK.
+    HWND waysOn()
+    {
+        if (!progressDialog()) return nullptr;
+        HWND ways = nullptr;
+        e2e::waitUntil([&] {
+            ways = e2e::findTopLevel(app.processId(), [](HWND w) { return GetDlgItem(w, forThisUser) != nullptr; });
+            return ways != nullptr;
+        }, installWaitMs);
+        return ways;
+    }
+};
 
 TEST_F(WindowInstallWithoutRights, ThisUserInstallsIntoJdksAndConfiguresTheUserScope)
 {
     pointPolicyAt("ok~thisuser");
     ASSERT_TRUE(app.ready());
-    ASSERT_NE(progressDialog(), nullptr);
-    HWND ways = nullptr;
-    e2e::waitUntil([&] {
-        ways = e2e::findTopLevel(app.processId(), [](HWND w) { return GetDlgItem(w, forThisUser) != nullptr; });
-        return ways != nullptr;
-    }, installWaitMs);
+    HWND ways = waysOn();
     ASSERT_NE(ways, nullptr) << "no ways on after Program Files refused the JDK";
     EXPECT_EQ(e2e::windowText(GetDlgItem(ways, asAdministrator)).rfind(L"以管理员身份重试", 0), 0u);
     EXPECT_EQ(e2e::windowText(GetDlgItem(ways, forThisUser)).rfind(L"只为当前用户配置", 0), 0u);
@@ -422,6 +430,24 @@ TEST_F(WindowInstallWithoutRights, ThisUserInstallsIntoJdksAndConfiguresTheUserS
     EXPECT_TRUE(machineUnchanged());
     EXPECT_EQ(app.text(e2e::id::folderEdit), home) << "the box shows what was configured";
     EXPECT_TRUE(downloadedParts().empty()) << "the archive goes once installed";
+}
+
+// Under Wine "runas" runs the instance as it is, and Program Files refuses it too.
+TEST_F(WindowInstallWithoutRights, AsAdministratorTheElevatedInstallSaysWhenItIsRefusedToo)
+{
+    pointPolicyAt("ok~administrator");
+    ASSERT_TRUE(app.ready());
+    HWND ways = waysOn();
+    ASSERT_NE(ways, nullptr);
+
+    e2e::pressDialogButton(ways, asAdministrator);
+    const std::wstring told = nextBox();
+
+    EXPECT_EQ(told, L"以管理员身份运行后，仍然无法安装到 Program Files，没有写入任何环境变量。"
+                    L"常见的原因是安全软件拦截了写入。也可以再试一次，选择“只为当前用户配置”。");
+    EXPECT_EQ(entriesOf(machineJdks), std::vector<std::wstring>());
+    EXPECT_FALSE(testsupport::pathExists(userJdks + L"\\" + top));
+    EXPECT_TRUE(machineUnchanged());
 }
 
 // The whole way on a machine without a JDK, for the machine scope. Only
