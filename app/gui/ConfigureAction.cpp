@@ -5,6 +5,7 @@
 #include "RefusalDialog.h"
 #include "ExitCodes.h"
 #include "FolderInput.h"
+#include "InstallAction.h"
 #include "JdkChooser.h"
 #include "JdkDiscovery.h"
 #include "MainWindow.h"
@@ -14,6 +15,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -165,12 +167,14 @@ private:
     MainWindow& window_;
 };
 
-// The chosen home goes into the box, so what is configured is what the box shows.
+// The chosen home goes into the box, so what is configured is what the box
+// shows. The chooser's last row installs a new JDK, which configures itself.
 std::optional<std::wstring> chooseAndShow(MainWindow& window, const std::vector<JavaHome>& homes)
 {
-    std::optional<std::wstring> chosen = chooseJavaHome(window.handle(), homes);
-    if (chosen) window.setEditTextWide(*chosen);
-    return chosen;
+    const ChosenHome chosen = chooseJavaHome(window.handle(), homes);
+    if (chosen.download) installFromWindow(window);
+    if (chosen.folder) window.setEditTextWide(*chosen.folder);
+    return chosen.folder;
 }
 
 // An empty box is answered with the homes found on the machine, a folder
@@ -183,7 +187,7 @@ std::optional<std::wstring> folderToConfigure(MainWindow& window)
     if (isBlank(typed)) {
         const std::vector<JavaHome> found = discoverJavaHomes(machineSources());
         if (!found.empty()) return chooseAndShow(window, found);
-        showMessage(strings::noJdkFound, MB_OK | MB_ICONWARNING);
+        if (offerInstall()) installFromWindow(window);
         return std::nullopt;
     }
     const std::wstring pasted = pastedFolderInput(typed);
@@ -194,6 +198,11 @@ std::optional<std::wstring> folderToConfigure(MainWindow& window)
 }
 
 }  // namespace
+
+std::unique_ptr<ConfigureConversation> windowConversation(MainWindow& window)
+{
+    return std::make_unique<WindowConversation>(window);
+}
 
 void onConfigureClicked(MainWindow& window)
 {

@@ -1,5 +1,6 @@
 #include "HomeListDialog.h"
 
+#include "InstallTexts.h"
 #include "SystemLibraries.h"
 #include "WindowTexts.h"
 
@@ -168,6 +169,15 @@ void addRow(HWND list, int row, const JavaHome& home)
     }
 }
 
+void addDownloadRow(HWND list, int row)
+{
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = row;
+    item.pszText = const_cast<wchar_t*>(strings::chooserDownloadRow);
+    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
 void select(HWND list, size_t row)
 {
     LVITEMW state{};
@@ -182,6 +192,7 @@ void fillList(HWND list, const ChooserState& state)
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     addColumns(list);
     for (size_t row = 0; row < state.homes->size(); ++row) addRow(list, static_cast<int>(row), (*state.homes)[row]);
+    addDownloadRow(list, static_cast<int>(state.homes->size()));
     fitColumns(list);
     if (state.preselected) select(list, *state.preselected);
 }
@@ -249,6 +260,7 @@ HomeListChoice askHomeFromList(HWND owner, const std::vector<JavaHome>& homes, s
     const DialogTemplate dialog = chooserTemplate();
     const INT_PTR answer = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.get(), owner, chooserProcedure,
                                                    reinterpret_cast<LPARAM>(&state));
+    if (answer == IDOK && state.chosen == homes.size()) return {HomeListAnswer::download, 0};
     if (answer == IDOK) return {HomeListAnswer::chosen, state.chosen};
     if (answer == IDCANCEL) return {HomeListAnswer::cancelled, 0};
     return {};

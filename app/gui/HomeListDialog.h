@@ -3,8 +3,8 @@
 // (version, vendor, architecture, JDK or JRE, folder, marks), of a fixed
 // height that scrolls, so any number of homes fits a 1024 x 768 screen with
 // the OK and Cancel buttons on it. Arrows choose, Enter confirms, Esc
-// cancels. The dialog is built from a template in memory, its texts come
-// from the texts header.
+// cancels. A last row offers to download a new JDK instead. The dialog is
+// built from a template in memory, its texts come from the texts header.
 
 #include "JdkDiscovery.h"
 
@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-enum class HomeListAnswer { chosen, cancelled, unavailable };
+enum class HomeListAnswer { chosen, download, cancelled, unavailable };
 
 struct HomeListChoice {
     HomeListAnswer answer = HomeListAnswer::unavailable;

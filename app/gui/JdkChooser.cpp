@@ -39,22 +39,24 @@ const JavaHome* preselectedHome(const std::vector<JavaHome>& homes)
     return firstEligibleJdk(homes, 0, false);
 }
 
-std::optional<std::wstring> chooseJavaHome(HWND owner, const std::vector<JavaHome>& homes)
+ChosenHome chooseJavaHome(HWND owner, const std::vector<JavaHome>& homes)
 {
-    if (homes.empty()) return std::nullopt;
+    if (homes.empty()) return {};
     const JavaHome* preselected = preselectedHome(homes);
     std::optional<size_t> row;
     if (preselected) row = static_cast<size_t>(preselected - homes.data());
     const HomeListChoice choice = askHomeFromList(owner, homes, row);
     switch (choice.answer) {
     case HomeListAnswer::chosen:
-        return homes[choice.index].folder;
+        return {homes[choice.index].folder};
+    case HomeListAnswer::download:
+        return {std::nullopt, true};
     case HomeListAnswer::cancelled:
-        return std::nullopt;
+        return {};
     case HomeListAnswer::unavailable:
         break;
     }
-    return offerOneHome(homes);
+    return {offerOneHome(homes)};
 }
 
 OfferedHome offeredHome(const std::vector<JavaHome>& homes)

@@ -17,10 +17,16 @@
 // such JDK; never a JRE. Nothing when no home suits.
 const JavaHome* preselectedHome(const std::vector<JavaHome>& homes);
 
-// The folder of the home the user chose, or nothing when they cancelled.
+// What the user chose: a found home's folder, the list's last row (a new
+// JDK to download), or nothing when they cancelled.
+struct ChosenHome {
+    std::optional<std::wstring> folder;
+    bool download = false;
+};
+
 // Modal to `owner`. Where the list cannot be shown (common controls
 // missing) it offers the preselected home alone, with OK and Cancel.
-std::optional<std::wstring> chooseJavaHome(HWND owner, const std::vector<JavaHome>& homes);
+ChosenHome chooseJavaHome(HWND owner, const std::vector<JavaHome>& homes);
 
 // The one home offered without a task dialog, and the question that offers it.
 struct OfferedHome {

@@ -4,6 +4,7 @@
 
 #include "tests/e2e/AppDriver.h"
 #include "tests/e2e/InstalledJdksFixture.h"
+#include "tests/support/ParamPrint.h"
 #include "tests/support/Registry.h"
 
 #include <windows.h>
@@ -20,8 +21,12 @@ using testsupport::StoredValue;
 
 namespace {
 
-// The chooser's list of homes, one row per home in order.
+// The chooser's list of homes, one row per home in order, then a row that
+// downloads a new JDK.
 constexpr int listId = 1002;
+const std::wstring downloadRow = L"下载并安装新的 JDK……\t\t\t\t\t";
+// The command link beside the warning that nothing was found.
+constexpr int downloadOffer = 1001;
 
 // One cell of a list view in another process: the request and the text
 // buffer go through memory of that process.
@@ -115,6 +120,7 @@ TEST_F(Chooser, EmptyBoxOpensItWithTheFoundHomesNewestFirstAndTheFirstMachineJdk
                                  L"21.0.2\tEclipse Adoptium\tx86\tJRE（不能编译）\t\t" + jre21(),
                                  L"17.0.10\tOracle Corporation\tx86\tJDK\t\t" + jdk17(),
                                  L"1.8.0_392\tOracle Corporation\tx86\tJDK\t\t" + jdk8(),
+                                 downloadRow,
                              }));
     EXPECT_EQ(selectedRow(chooser), 2) << "the first JDK outside the user profile is preselected";
     EXPECT_FALSE(IsWindowEnabled(app.window())) << "the chooser is modal";
@@ -153,7 +159,7 @@ TEST_P(ChooserWithCurrent, MarksTheCurrentHome)
     ASSERT_NE(chooser, nullptr);
     HWND list = GetDlgItem(chooser, listId);
     const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    ASSERT_EQ(count, 4);
+    ASSERT_EQ(count, 5) << "four homes and the download row";
     for (int row = 0; row < count; ++row) {
         const bool marked = cellOf(list, row, 0) == GetParam().marked;
         EXPECT_EQ(cellOf(list, row, marksColumn) == L"当前的 JAVA_HOME", marked) << row;
@@ -237,7 +243,7 @@ TEST_F(Chooser, ThirtyHomesFitTheScreenAndTheLastIsChosenByKeyboard)
     HWND chooser = openChooser();
 
     ASSERT_NE(chooser, nullptr);
-    ASSERT_EQ(rows(chooser).size(), 30u);
+    ASSERT_EQ(rows(chooser).size(), 31u) << "thirty homes and the download row";
     EXPECT_TRUE(insideScreen(chooser));
     EXPECT_TRUE(insideScreen(GetDlgItem(chooser, IDOK)));
     EXPECT_TRUE(insideScreen(GetDlgItem(chooser, IDCANCEL)));
@@ -248,6 +254,7 @@ TEST_F(Chooser, ThirtyHomesFitTheScreenAndTheLastIsChosenByKeyboard)
 
     ASSERT_TRUE(app.bringToFront());
     ASSERT_TRUE(app.press({VK_END}));
+    ASSERT_TRUE(app.press({VK_UP}));
     ASSERT_TRUE(e2e::waitUntil([&] { return selectedRow(chooser) == 29; }));
     ASSERT_TRUE(app.press({VK_RETURN}));
 
@@ -255,18 +262,28 @@ TEST_F(Chooser, ThirtyHomesFitTheScreenAndTheLastIsChosenByKeyboard)
     EXPECT_EQ(machine(L"JAVA_HOME"), (StoredValue{REG_SZ, last}));
 }
 
+BOOL CALLBACK appendText(HWND child, LPARAM texts)
+{
+    *reinterpret_cast<std::wstring*>(texts) += e2e::windowText(child) + L"\n";
+    return TRUE;
+}
+
+// The warning, with the offer to download one (its way on is tests/install).
 TEST_F(Chooser, NothingInstalledWarnsHowToGetOne)
 {
     ASSERT_TRUE(app.ready());
     app.click(e2e::id::configureButton);
-    HWND box = app.waitForMessageBox();
+    HWND box = app.waitForDialogWith(downloadOffer);
 
     ASSERT_NE(box, nullptr);
-    const e2e::MessageBoxContent content = e2e::readMessageBox(box);
-    EXPECT_EQ(content.text.find(L"没有在本机找到已安装的JDK。"), 0u) << content.text;
-    EXPECT_NE(content.text.find(L"“打开文件夹”"), std::wstring::npos);
-    EXPECT_TRUE(content.hasIcon);
-    e2e::pressDialogButton(box, IDOK);
+    std::wstring shown;
+    EnumChildWindows(box, appendText, reinterpret_cast<LPARAM>(&shown));
+    EXPECT_NE(shown.find(L"没有在本机找到已安装的JDK。"), std::wstring::npos) << testsupport::brief(shown);
+    EXPECT_NE(shown.find(L"“打开文件夹”"), std::wstring::npos);
+    EXPECT_EQ(e2e::windowText(GetDlgItem(box, downloadOffer)).rfind(L"下载并安装 JDK", 0), 0u);
+    EXPECT_FALSE(IsWindowEnabled(app.window())) << "modal like the other boxes";
+    e2e::pressDialogButton(box, IDCLOSE);
+    EXPECT_TRUE(e2e::waitUntil([&] { return !IsWindow(box); }));
     EXPECT_TRUE(machineUnchanged());
 }
 
@@ -280,7 +297,8 @@ TEST_F(Chooser, FolderHoldingHomesOpensItWithJustThose)
 
     ASSERT_NE(chooser, nullptr) << "no chooser for a folder that holds JDKs";
     const std::vector<std::wstring> texts = rows(chooser);
-    ASSERT_EQ(texts.size(), 3u);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[3], downloadRow);
     EXPECT_NE(texts[0].find(jre21()), std::wstring::npos);
     EXPECT_NE(texts[1].find(jdk17()), std::wstring::npos);
     EXPECT_NE(texts[2].find(jdk8()), std::wstring::npos);

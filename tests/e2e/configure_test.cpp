@@ -4,6 +4,7 @@
 
 #include "tests/e2e/AppDriver.h"
 #include "tests/e2e/MachineEnvironmentFixture.h"
+#include "tests/support/ParamPrint.h"
 #include "tests/support/Registry.h"
 #include "tests/support/StandInSwitch.h"
 #include "tests/support/TempFolder.h"
@@ -266,10 +267,35 @@ TEST_P(ConfigureInputTest, WarnsAndWritesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ConfigureInputTest,
-    // With no JDK installed in the test prefix, an empty box has nothing to choose from.
-    ::testing::Values(InputCase{"empty box", L"", L"没有在本机找到已安装的JDK"},
-                      InputCase{"blanks only", L"  \t ", L"没有在本机找到已安装的JDK"},
-                      InputCase{"a folder with a semicolon", L"C:\\a;b\\jdk", L"分号"},
+    ::testing::Values(InputCase{"a folder with a semicolon", L"C:\\a;b\\jdk", L"分号"},
                       InputCase{"a folder with a reference", L"C:\\%USERNAME%\\jdk", L"百分号"}));
+
+BOOL CALLBACK appendText(HWND child, LPARAM texts)
+{
+    *reinterpret_cast<std::wstring*>(texts) += e2e::windowText(child) + L"\n";
+    return TRUE;
+}
+
+// With no JDK installed in the test prefix, an empty box, or blanks alone,
+// has nothing to choose from: the warning says so, beside its offer to
+// download one, and closing it writes nothing.
+TEST_F(ConfigureTest, AnEmptyBoxOrBlanksWarnThatNoJdkWasFound)
+{
+    setPath(windowsPathWithWbem);
+    const MachineBefore before = machineBefore();
+    for (const wchar_t* typed : {L"", L"  \t "}) {
+        ASSERT_TRUE(app.setText(id::folderEdit, typed));
+        app.click(id::configureButton);
+        HWND box = app.waitForDialogWith(IDCLOSE);
+        ASSERT_NE(box, nullptr) << "no warning for " << testsupport::brief(typed);
+        std::wstring shown;
+        EnumChildWindows(box, appendText, reinterpret_cast<LPARAM>(&shown));
+        EXPECT_EQ(e2e::windowText(box), caption);
+        EXPECT_NE(shown.find(L"没有在本机找到已安装的JDK"), std::wstring::npos) << testsupport::brief(shown);
+        e2e::pressDialogButton(box, IDCLOSE);
+        EXPECT_TRUE(e2e::waitUntil([&] { return !IsWindow(box); }));
+    }
+    expectNothingWrittenSince(before);
+}
 
 }  // namespace

@@ -393,12 +393,13 @@ TEST_F(MainWindowTest, SpaceOnTheConfigureButtonClicksIt)
     ASSERT_TRUE(focusReaches(id::configureButton));
     ASSERT_TRUE(app.press({VK_SPACE}));
 
-    // With an empty box the configure action answers with a box of its own.
-    HWND box = app.waitForMessageBox();
+    // With an empty box the configure action answers with a box of its own:
+    // the warning that no JDK was found, which its close button closes.
+    HWND box = app.waitForDialogWith(IDCLOSE);
     ASSERT_NE(box, nullptr) << "Space did not click the configure button";
-    EXPECT_EQ(e2e::readMessageBox(box).caption, L"信息：");
-    e2e::pressDialogButton(box, IDOK);
-    EXPECT_TRUE(e2e::waitUntil([&] { return app.findMessageBox() == nullptr; }));
+    EXPECT_EQ(e2e::windowText(box), L"信息：");
+    e2e::pressDialogButton(box, IDCLOSE);
+    EXPECT_TRUE(e2e::waitUntil([&] { return !IsWindow(box); }));
 }
 
 class MinimiseRestoreTest : public MainWindowTest, public ::testing::WithParamInterface<int> {};

@@ -20,6 +20,7 @@ Switches:
   nosum         the index gives no checksum     cut         upstream cuts a whole-body answer halfway
                                                             (a Range request gets 206 and the rest)
   stall         the mirror sends 1 KiB, then nothing for 60 s
+  slow          the package comes in 50 pieces, one every 0.2 s (a window can watch it, or cancel)
   redirect      the mirror redirects to upstream
   redirecthttp  the mirror redirects to a plain-http host that is not loopback
   upstream500   upstream answers 500            nobuild     only major 17 has a build
@@ -136,7 +137,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         data = self.archives.get(self.package_kind(switches))
         if "stall" in switches:
             return self.send_stalled(data)
-        return self.send_package(data)
+        return self.send_package(data, switches)
 
     def send_upstream(self, switches):
         if "upstream500" in switches:
@@ -159,10 +160,24 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.flush()
             self.close_connection = True
             return None
-        return self.send_package(data)
+        return self.send_package(data, switches)
 
-    def send_package(self, data):
-        return self.send_body(200, data, "application/zip")
+    def send_package(self, data, switches):
+        if "slow" not in switches:
+            return self.send_body(200, data, "application/zip")
+        self.send_response(200)
+        self.send_header("Content-Type", "application/zip")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        piece = len(data) // 50 + 1
+        try:
+            for start in range(0, len(data), piece):
+                self.wfile.write(data[start:start + piece])
+                self.wfile.flush()
+                time.sleep(0.2)
+        except OSError:
+            self.close_connection = True  # the client gave up (a cancel)
+        return None
 
     def send_stalled(self, data):
         self.send_response(200)

@@ -1,0 +1,262 @@
+#include "InstallAction.h"
+
+#include "ConfigureFlow.h"
+#include "ElevatedRun.h"
+#include "ExitCodes.h"
+#include "InstallFlow.h"
+#include "InstallProgressDialog.h"
+#include "InstallTexts.h"
+#include "MainWindow.h"
+#include "Messages.h"
+#include "NewProcessEnvironment.h"
+#include "NumberText.h"
+#include "ProgramWindowsDisabled.h"
+#include "RefusalDialog.h"
+#include "SystemLibraries.h"
+#include "Texts.h"
+#include "UserScopeForecast.h"
+#include "WindowTexts.h"
+
+#include <commctrl.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int installButton = 1001;
+constexpr int firstVersionButton = 2000;
+
+// Task-modal without an owner, as the window's other boxes.
+void showMessage(const std::wstring& text, UINT style)
+{
+    MessageBoxW(nullptr, text.c_str(), strings::installCaption, MB_TASKMODAL | style);
+}
+
+// Modal to the whole program like the refusal dialog; E_NOTIMPL without
+// common controls 6.
+HRESULT showTaskDialog(const TASKDIALOGCONFIG& config, int* button, int* radio)
+{
+    const ProgramWindowsDisabled modal(GetActiveWindow());
+    return TaskDialogs().show(config, button, radio);
+}
+
+std::wstring withCode(const wchar_t* pattern, HRESULT code)
+{
+    return filledIn(pattern, L"{code}", describeError(code));
+}
+
+std::wstring dropReason(const SourceAttempt& attempt)
+{
+    switch (attempt.reason) {
+    case DropReason::RefusedUrl: return strings::dropRefusedUrl;
+    case DropReason::NetworkFailure: return withCode(strings::dropNetwork, attempt.result);
+    case DropReason::HttpStatus: return filledIn(strings::dropHttpStatus, L"{status}", decimalText(attempt.httpStatus));
+    case DropReason::Stalled: return strings::dropStalled;
+    case DropReason::Cancelled: return strings::dropCancelled;
+    case DropReason::LocalFile: return withCode(strings::dropLocalFile, attempt.result);
+    case DropReason::EmptyBody: return strings::dropEmptyBody;
+    case DropReason::HtmlPage: return strings::dropHtmlPage;
+    case DropReason::SizeMismatch: return strings::dropSize;
+    case DropReason::ChecksumMismatch: return strings::dropChecksum;
+    case DropReason::None: break;
+    }
+    return std::wstring();
+}
+
+std::wstring archiveProblem(const InstallResult& result)
+{
+    switch (result.archiveProblem) {
+    case ArchiveProblem::DiskSpace: return strings::installProblemDiskSpace;
+    case ArchiveProblem::TargetHoldsOther: return strings::installProblemTarget;
+    case ArchiveProblem::WriteFailed: return withCode(strings::installProblemWrite, result.result);
+    default: return strings::installProblemContent;
+    }
+}
+
+std::wstring outcomeLine(const InstallResult& result)
+{
+    switch (result.outcome) {
+    case InstallOutcome::RefusedUrl: return filledIn(strings::installRefusedUrl, L"{url}", result.refusedUrl);
+    case InstallOutcome::NoBuild:
+        return filledIn(filledIn(strings::installNoBuild, L"{arch}", result.architecture), L"{major}",
+                        decimalText(static_cast<unsigned>(result.major)));
+    case InstallOutcome::NoChecksum: return strings::installNoChecksum;
+    case InstallOutcome::NothingDelivered: return strings::installNothingDelivered;
+    case InstallOutcome::NothingVerified: return strings::installNothingVerified;
+    case InstallOutcome::ArchiveRefused:
+        return filledIn(strings::installArchiveRefused, L"{problem}", archiveProblem(result));
+    case InstallOutcome::NeedsAdministrator: return strings::installNeedsAdministrator;
+    case InstallOutcome::Cancelled: return strings::installCancelled;
+    case InstallOutcome::IndexUnavailable:
+    case InstallOutcome::Installed:
+    case InstallOutcome::AlreadyInstalled: break;
+    }
+    return strings::installIndexUnavailable;
+}
+
+bool folderCame(const InstallResult& result)
+{
+    return result.outcome == InstallOutcome::Installed || result.outcome == InstallOutcome::AlreadyInstalled;
+}
+
+// A failure names every source tried and why it was dropped, in one box.
+void showFailure(const InstallResult& result)
+{
+    if (result.outcome == InstallOutcome::Cancelled) return showMessage(strings::installCancelled, MB_OK);
+    showMessage(installFailureText(result), MB_OK | MB_ICONERROR);
+}
+
+std::wstring versionRow(const LtsRelease& release, bool newest)
+{
+    std::wstring row = filledIn(strings::installVersionRow, L"{major}", decimalText(static_cast<unsigned>(release.major)));
+    row = filledIn(row, L"{recommended}", newest ? strings::installRecommended : L"");
+    return filledIn(row, L"{size}", megabytesText(release.packageSize));
+}
+
+// The index's LTS majors, asked while the window shows the wait cursor.
+HRESULT ltsReleases(const InstallRequest& request, std::vector<LtsRelease>& releases)
+{
+    const HCURSOR before = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    const HRESULT asked = fetchLtsReleases(request.policy.index, machineArchitecture(), request.stallMilliseconds,
+                                           releases);
+    SetCursor(before);
+    return asked;
+}
+
+// The major to install: the newest preselected. Nothing when the user
+// cancelled or the index gave no list, which is then said.
+std::optional<int> chooseVersion(const InstallRequest& request)
+{
+    std::vector<LtsRelease> releases;
+    if (const HRESULT asked = ltsReleases(request, releases); FAILED(asked)) {
+        showMessage(withCode(strings::installNoIndex, asked), MB_OK | MB_ICONERROR);
+        return std::nullopt;
+    }
+    if (releases.empty()) {
+        showMessage(filledIn(strings::installNoLts, L"{arch}", machineArchitecture()), MB_OK | MB_ICONWARNING);
+        return std::nullopt;
+    }
+    std::vector<std::wstring> rows;
+    for (const LtsRelease& release : releases) rows.push_back(versionRow(release, rows.empty()));
+    std::vector<TASKDIALOG_BUTTON> radios;
+    for (size_t i = 0; i < rows.size(); ++i) radios.push_back({firstVersionButton + static_cast<int>(i), rows[i].c_str()});
+    TASKDIALOGCONFIG config{};
+    config.cbSize = sizeof config;
+    config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION;
+    config.dwCommonButtons = TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON;
+    config.pszWindowTitle = strings::installCaption;
+    config.pszMainInstruction = strings::installVersionInstruction;
+    config.pszContent = strings::installVersionContent;
+    config.cRadioButtons = static_cast<UINT>(radios.size());
+    config.pRadioButtons = radios.data();
+    config.nDefaultRadioButton = firstVersionButton;
+    int button = 0;
+    int radio = 0;
+    if (FAILED(showTaskDialog(config, &button, &radio))) {
+        showMessage(strings::installUnavailable, MB_OK | MB_ICONWARNING);
+        return std::nullopt;
+    }
+    if (button != IDOK || radio < firstVersionButton) return std::nullopt;
+    return releases[static_cast<size_t>(radio - firstVersionButton)].major;
+}
+
+// As administrator: the command line's install of the same major, then the
+// verdict judged here as after an elevated configuration. Its code 2 says
+// that Program Files refused the JDK once more.
+void installElevated(MainWindow& window, int major, ConfigureConversation& conversation)
+{
+    const ElevatedRun run =
+        runElevated(window.handle(), L"--install " + decimalText(static_cast<unsigned>(major)) + L" --quiet");
+    if (run.started && run.exitCodeRead && run.exitCode == exitcode::nothingWritten) {
+        return showMessage(strings::installElevatedStillRefused, MB_OK | MB_ICONERROR);
+    }
+    std::optional<ConsoleJavaVerdict> verdict;
+    const bool wroteAll = run.started && run.exitCodeRead &&
+                          (run.exitCode == exitcode::allWritten || run.exitCode == exitcode::otherJavaRuns);
+    if (wroteAll) verdict = checkNewConsoleJava();
+    conversation.reportElevated(run, verdict);
+}
+
+// Program Files refused the JDK: the configuration's three ways. "This
+// user" installs into the user's .jdks and configures the user scope.
+std::optional<InstallResult> goOnAfterRefusal(MainWindow& window, InstallRequest& request,
+                                              ConfigurationRequest& configuration)
+{
+    RefusalOffer offer;
+    offer.machineJava = machineJavaAheadOfUser(readEnvironmentSources());
+    switch (askRefusalWay(strings::installNeedsAdministrator, offer)) {
+    case RefusalWay::administrator:
+        installElevated(window, request.major, *windowConversation(window));
+        return std::nullopt;
+    case RefusalWay::thisUser:
+        request.scope = InstallScope::User;
+        configuration.scope = EnvironmentScope::user;
+        return installWithProgress(request);
+    case RefusalWay::unavailable:
+        showMessage(strings::installNeedsAdministrator, MB_OK | MB_ICONWARNING);
+        break;
+    case RefusalWay::nothing:
+        break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::wstring installFailureText(const InstallResult& result)
+{
+    std::wstring text = outcomeLine(result);
+    bool listed = false;
+    for (const SourceAttempt& attempt : result.attempts) {
+        if (attempt.reason == DropReason::None) continue;
+        if (!listed) text += strings::installFailedSources;
+        listed = true;
+        std::wstring line = filledIn(strings::installSourceLine, L"{source}", attempt.source.name);
+        line = filledIn(line, L"{url}", attempt.source.url);
+        text += filledIn(line, L"{reason}", dropReason(attempt));
+    }
+    return text + strings::installNothingWritten;
+}
+
+bool offerInstall()
+{
+    const std::wstring link = std::wstring(strings::installOffer) + L"\n" + strings::installOfferNote;
+    const TASKDIALOG_BUTTON buttons[] = {{installButton, link.c_str()}};
+    TASKDIALOGCONFIG config{};
+    config.cbSize = sizeof config;
+    config.dwFlags = TDF_USE_COMMAND_LINKS | TDF_ALLOW_DIALOG_CANCELLATION;
+    config.dwCommonButtons = TDCBF_CLOSE_BUTTON;
+    config.pszWindowTitle = strings::configureCaption;
+    config.pszMainIcon = TD_WARNING_ICON;
+    config.pszContent = strings::noJdkFound;
+    config.cButtons = ARRAYSIZE(buttons);
+    config.pButtons = buttons;
+    config.nDefaultButton = installButton;
+    int chosen = 0;
+    if (SUCCEEDED(showTaskDialog(config, &chosen, nullptr))) return chosen == installButton;
+    MessageBoxW(nullptr, strings::noJdkFound, strings::configureCaption, MB_TASKMODAL | MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+void installFromWindow(MainWindow& window)
+{
+    InstallRequest request = installRequestFor(0, false, std::wstring(), std::wstring());
+    const std::optional<int> major = chooseVersion(request);
+    if (!major) return;
+    request.major = *major;
+    ConfigurationRequest configuration;
+    std::optional<InstallResult> result = installWithProgress(request);
+    if (!result) return showMessage(strings::installUnavailable, MB_OK | MB_ICONWARNING);
+    if (result->outcome == InstallOutcome::NeedsAdministrator) {
+        result = goOnAfterRefusal(window, request, configuration);
+        if (!result) return;
+    }
+    if (!folderCame(*result)) return showFailure(*result);
+    // The box shows what is configured, as for a chosen home; then the very
+    // road a typed folder takes.
+    window.setEditTextWide(result->home);
+    configuration.folder = result->home;
+    runConfiguration(configuration, *windowConversation(window));
+}
