@@ -197,11 +197,9 @@ def add_install(table, samples, rounds):
     quotient = ratio(tool, floor)
     table.add("  quotient of the two medians", "n/a" if quotient is None else f"{quotient:.2f}", "(no goal)")
     for program, steps in (("tool", INSTALL_TOOL_STEPS), ("floor", INSTALL_FLOOR_STEPS)):
-        parts = []
         for step in steps:
             value, runs = median(samples, f"install_step_{program}_{step}_ms")
-            parts.append(f"{step} {'n/a' if value is None else f'{value:.0f}'}")
-        table.add(f"  install steps, {program}, ms (median of {runs})", ", ".join(parts), "(no goal)")
+            table.add(f"  install step, {program}: {step} (median of {runs})", ms(value), "(no goal)")
 
 
 def main():
