@@ -3,9 +3,10 @@
 // statics and the helpers its headers call when a precondition fails
 // (std::__throw_length_error and the like) all throw: linking them brings
 // the exception machinery, the DWARF unwinder and the old reference-counted
-// string that std::logic_error holds, about 95 KB. With no handler anywhere
-// such a throw ends in std::terminate, which is abort(); these end there
-// directly. The tests link libstdc++'s own, since googletest catches.
+// string that std::logic_error holds, 101,376 B of the stripped executable
+// (334,862 B with them, 233,486 B without). With no handler anywhere such a
+// throw ends in std::terminate, which is abort(); these end there directly.
+// The tests link libstdc++'s own, since googletest catches.
 
 #include <windows.h>
 

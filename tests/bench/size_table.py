@@ -12,11 +12,13 @@ from the C and C++ runtime libraries, the startup objects and the
 "imports". The product's own code and constants arrive as one object from
 the whole-program optimisation; it is split by symbol: a symbol goes to the
 part whose archive (the same sources, compiled for the tests) defines that
-name, once the suffixes of the optimiser's clones are taken off. A name that
-several parts define (a template they all use) or none (string literals,
-tables without a name, code the optimiser made up) is counted as
-"product, shared or unnamed". What is left of the stripped size is headers,
-relocations and the alignment of each section.
+name, once the suffixes of the optimiser's clones are taken off. Of the
+rest, the standard library's templates made for the product (std::wstring,
+std::vector...) are counted on their own, and what no part or several parts
+define (string literals, tables without a name, code the optimiser made up,
+a template several parts use) as "product, shared or unnamed". What is left
+of the stripped size is headers, relocations, pieces the linker makes and
+the alignment of each section.
 """
 
 import argparse
@@ -28,6 +30,9 @@ import sys
 RUNTIME_ARCHIVES = ("libstdc++", "libgcc", "libmingw32", "libmingwex", "libmsvcrt", "libmoldname", "libuuid",
                     "crt2", "crtbegin", "crtend", "libpthread", "libwinpthread")
 CLONE_SUFFIX = re.compile(r"(\.(constprop|isra|part|cold|lto_priv|localalias)(\.\d+)?)+$")
+# Mangled names in the std and __gnu_cxx namespaces (i686 adds an underscore).
+STANDARD_LIBRARY = re.compile(r"^__ZN?K?(St|9__gnu_cxx)")
+SHARED = "product, shared or unnamed"
 # " .text   0x00401000   0x21ea4 /tmp/x.ltrans0.ltrans.o": an input section, possibly wrapped.
 PIECE = re.compile(r"^ (\S+)?\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)\s+(\S.*)$")
 OUTPUT_SECTION = re.compile(r"^(\.\S+)\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)")
@@ -65,11 +70,11 @@ def input_kind(source, parts, runtime_sources):
             return name
     if any(item in source for item in runtime_sources) or any(item in source for item in RUNTIME_ARCHIVES):
         return "C/C++ runtime"
-    if re.search(r"lib\w+\.a\(", source) or source.startswith("dll"):
+    if re.search(r"lib\w+\.a\(", source):
         return "imports"
     if ".ltrans" in source:
         return "product"
-    return source.rsplit("/", 1)[-1]
+    return source.rsplit("/", 1)[-1] if "/" in source else None
 
 
 def defined_names(nm, archive):
@@ -101,9 +106,14 @@ def split_product(pieces, symbols, owners):
         if not any(start <= address < end for start, end in ranges):
             continue
         found = owners.get(CLONE_SUFFIX.sub("", name), set())
-        costs[next(iter(found)) if len(found) == 1 else "product, shared or unnamed"] += size
+        if len(found) == 1:
+            costs[next(iter(found))] += size
+        elif STANDARD_LIBRARY.match(name):
+            costs["C++ library templates made for the product"] += size
+        else:
+            costs[SHARED] += size
     total = sum(size for _, _, _, size, source in pieces if source == "product")
-    costs["product, shared or unnamed"] += total - sum(costs.values())
+    costs[SHARED] += total - sum(costs.values())
     return costs
 
 
@@ -133,12 +143,12 @@ def main():
     for output, _, _, size, kind in pieces:
         if output == ".rsrc":
             costs["resources"] += size
-        elif output == ".bss":
+        elif output == ".bss" or kind is None:
             continue
         elif kind != "product":
             costs[kind] += size
     costs.update(split_product(pieces, image_symbols(arguments.nm, arguments.exe), owners))
-    costs["headers, relocations, alignment"] = arguments.stripped - sum(costs.values())
+    costs["headers, relocations, linker, alignment"] = arguments.stripped - sum(costs.values())
 
     width = max(len(name) for name in costs)
     for name, size in sorted(costs.items(), key=lambda item: -item[1]):
