@@ -160,10 +160,12 @@ def write_big(path, total=130_000_000, seed=23, java_exe=b"MZ java stand-in"):
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
         for name in folders:
             info = zipfile.ZipInfo(name, date_time=(2025, 10, 21, 12, 0, 0))
+            info.create_system = 0
             info.external_attr = 0x10
             archive.writestr(info, b"")
         for name, data in files:
             info = zipfile.ZipInfo(name, date_time=(2025, 10, 21, 12, 0, 0))
+            info.create_system = 0
             info.compress_type = zipfile.ZIP_DEFLATED
             archive.writestr(info, data)
 
