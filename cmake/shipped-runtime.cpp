@@ -7,6 +7,11 @@
 // (334,862 B with them, 233,486 B without). With no handler anywhere such a
 // throw ends in std::terminate, which is abort(); these end there directly.
 // The tests link libstdc++'s own, since googletest catches.
+//
+// Every helper that <bits/functexcept.h> declares is here, the ones no code
+// calls yet too (the link drops them): one call to a missing one would make
+// the link take libstdc++'s functexcept.o for it, without a word, and with
+// it all of the above again.
 
 #include <windows.h>
 
@@ -25,6 +30,12 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept
     return std::malloc(size ? size : 1);
 }
 
+// libstdc++'s own catches bad_alloc, which brings the unwinder.
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return std::malloc(size ? size : 1);
+}
+
 void operator delete(void* memory) noexcept
 {
     std::free(memory);
@@ -37,35 +48,26 @@ void operator delete(void* memory, std::size_t) noexcept
 
 namespace std {
 
-void __throw_bad_alloc()
-{
-    abort();
-}
-
-void __throw_bad_array_new_length()
-{
-    abort();
-}
-
-void __throw_bad_function_call()
-{
-    abort();
-}
-
-void __throw_length_error(const char*)
-{
-    abort();
-}
-
-void __throw_logic_error(const char*)
-{
-    abort();
-}
-
-void __throw_out_of_range_fmt(const char*, ...)
-{
-    abort();
-}
+void __throw_bad_exception() { abort(); }
+void __throw_bad_alloc() { abort(); }
+void __throw_bad_array_new_length() { abort(); }
+void __throw_bad_cast() { abort(); }
+void __throw_bad_typeid() { abort(); }
+void __throw_logic_error(const char*) { abort(); }
+void __throw_domain_error(const char*) { abort(); }
+void __throw_invalid_argument(const char*) { abort(); }
+void __throw_length_error(const char*) { abort(); }
+void __throw_out_of_range(const char*) { abort(); }
+void __throw_out_of_range_fmt(const char*, ...) { abort(); }
+void __throw_runtime_error(const char*) { abort(); }
+void __throw_range_error(const char*) { abort(); }
+void __throw_overflow_error(const char*) { abort(); }
+void __throw_underflow_error(const char*) { abort(); }
+void __throw_ios_failure(const char*) { abort(); }
+void __throw_ios_failure(const char*, int) { abort(); }
+void __throw_system_error(int) { abort(); }
+void __throw_future_error(int) { abort(); }
+void __throw_bad_function_call() { abort(); }
 
 }  // namespace std
 
