@@ -27,6 +27,12 @@ LISTING_SIZES = (100, 1000, 10000)
 # home pays at least that start for each of them.
 DISCOVERY_TRIVIAL_START_GOAL = 1.0
 DISCOVERY_RATIO_GOAL = 12.0
+# The install of a JDK-shaped package from a server on this machine, from
+# the request until the tool has ended, against a program that only
+# downloads, hashes and unpacks the same bytes with the same libraries.
+INSTALL_RATIO_GOAL = 1.25
+INSTALL_TOOL_STEPS = ("start", "index", "download", "verify", "unpack", "configure")
+INSTALL_FLOOR_STEPS = ("download", "verify", "unpack", "exit")
 
 
 def read_samples(path):
@@ -178,6 +184,24 @@ def add_discovery(table, samples, rounds):
               f"<= {DISCOVERY_RATIO_GOAL:.0f}", None if value is None else value <= DISCOVERY_RATIO_GOAL)
 
 
+def add_install(table, samples, rounds):
+    size, _ = median(samples, "install_package_bytes")
+    label = "" if size is None else f" ({size / 1e6:.0f} MB package)"
+    tool, runs = median(samples, "install_tool_ms")
+    table.add(f"install --user{label}, start to exit (median of {runs})", ms(tool))
+    floor, runs = median(samples, "install_floor_ms")
+    table.add(f"install floor: download, hash, unpack (median of {runs})", ms(floor))
+    value, pairs = paired_ratio(rounds, "install_tool_ms", "install_floor_ms")
+    table.add(f"install, tool / floor (median of {pairs} paired rounds)", "n/a" if value is None else f"{value:.2f}",
+              f"<= {INSTALL_RATIO_GOAL:.2f}", None if value is None else value <= INSTALL_RATIO_GOAL)
+    quotient = ratio(tool, floor)
+    table.add("  quotient of the two medians", "n/a" if quotient is None else f"{quotient:.2f}", "(no goal)")
+    for program, steps in (("tool", INSTALL_TOOL_STEPS), ("floor", INSTALL_FLOOR_STEPS)):
+        for step in steps:
+            value, runs = median(samples, f"install_step_{program}_{step}_ms")
+            table.add(f"  install step, {program}: {step} (median of {runs})", ms(value), "(no goal)")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)
@@ -194,6 +218,7 @@ def main():
     add_peak_working_set(table, samples)
     add_listing(table, samples, rounds)
     add_discovery(table, samples, rounds)
+    add_install(table, samples, rounds)
     table.print()
     print("imported DLLs: " + " ".join(dll.removesuffix(".dll").removesuffix(".DLL") for dll in dlls))
     for failure in failures:

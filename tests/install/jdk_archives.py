@@ -106,6 +106,70 @@ def with_two_top_folders():
     return _write(_files(b"MZ java") + [("jdk-17.0.2/bin/java.exe", b"MZ")])
 
 
+def _text_pool(generator, size):
+    """Words of a made-up vocabulary, some far more frequent than others: text
+    that deflate shrinks about as much as a JDK's text and class files."""
+    vocabulary = [bytes(generator.choice(b"abcdefghijklmnopqrstuvwxyz_.") for _ in range(generator.randint(2, 12)))
+                  for _ in range(1500)]
+    weights = [1.0 / (rank + 1) for rank in range(len(vocabulary))]
+    words = generator.choices(vocabulary, weights, k=size // 6)
+    return (b" ".join(words) + b"\n")[:size]
+
+
+def _mixed(generator, pool, size, random_share):
+    """`size` bytes in blocks of 4 to 64 KiB, each either random (what deflate
+    cannot shrink, as in a JDK's native code and nested archives) or text."""
+    blocks = []
+    left = size
+    while left > 0:
+        count = min(left, generator.randint(4096, 65536))
+        if generator.random() < random_share:
+            blocks.append(generator.randbytes(count))
+        else:
+            start = generator.randrange(len(pool) - count)
+            blocks.append(pool[start:start + count])
+        left -= count
+    return b"".join(blocks)
+
+
+def _big_files(generator, pool, java_exe, total):
+    """The entries of a JDK-shaped archive of about `total` bytes unpacked:
+    the shape of a real JDK's zip (bin, conf, include, jmods, legal, lib, a
+    release file), a few hundred entries, a large lib/modules."""
+    files = [(f"{TOP}/bin/java.exe", java_exe), (f"{TOP}/bin/javac.exe", b"MZ javac stand-in"),
+             (f"{TOP}/release", RELEASE.encode())]
+    shares = [("bin/{}.dll", 40, 0.04), ("conf/{}.properties", 20, 0.002), ("include/{}.h", 15, 0.002),
+              ("jmods/java.{}.jmod", 60, 0.30), ("legal/java.{}/LICENSE", 70, 0.004),
+              ("lib/{}.dll", 50, 0.14), ("lib/src.zip", 1, 0.05), ("lib/modules", 1, 0.45)]
+    for pattern, count, share in shares:
+        random_share = 0.0 if pattern.startswith(("conf", "include", "legal")) else 0.2
+        for index in range(count):
+            spread = generator.uniform(0.5, 1.5) if count > 1 else 1.0
+            size = max(512, int(total * share / count * spread))
+            name = pattern.format(f"part{index}")
+            files.append((f"{TOP}/{name}", _mixed(generator, pool, size, 1.0 if name.endswith(".zip") else random_share)))
+    return files
+
+
+def write_big(path, total=130_000_000, seed=23, java_exe=b"MZ java stand-in"):
+    """A JDK-shaped archive of about `total` bytes unpacked and half that
+    packed, the same bytes for the same seed, written to `path`."""
+    generator = random.Random(seed)
+    files = _big_files(generator, _text_pool(generator, 1 << 20), java_exe, total)
+    folders = sorted({name[:at + 1] for name, _ in files for at in range(len(name)) if name[at] == "/"})
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
+        for name in folders:
+            info = zipfile.ZipInfo(name, date_time=(2025, 10, 21, 12, 0, 0))
+            info.create_system = 0
+            info.external_attr = 0x10
+            archive.writestr(info, b"")
+        for name, data in files:
+            info = zipfile.ZipInfo(name, date_time=(2025, 10, 21, 12, 0, 0))
+            info.create_system = 0
+            info.compress_type = zipfile.ZIP_DEFLATED
+            archive.writestr(info, data)
+
+
 BAD = {
     "dotdot": lambda: with_extra(f"{TOP}/../evil.txt"),
     "drive": lambda: with_extra("C:/evil.txt"),

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """A stand-in for a JDK index, a mirror and an upstream server, on 127.0.0.1.
 
-Usage: jdk_server.py [--java-exe FILE]
+Usage: jdk_server.py [--java-exe FILE] [--package FILE]
 
 Binds a free port, prints "PORT <n>" on its first line and serves until
-killed. Every path starts with /s/<token>/, where the token names the
+killed. --package serves that file as the good archive (the benchmark's
+large one) instead of the small one it makes. Every path starts with /s/<token>/, where the token names the
 switches of one test case, joined by '+', optionally followed by '~' and
 anything that keeps one case's requests apart from another's in the log:
 
@@ -48,9 +49,10 @@ HTML = b"<!DOCTYPE html>\n<html><head><title>Portal</title></head><body>Please l
 
 
 class Archives:
-    def __init__(self, java_exe):
+    def __init__(self, java_exe, package=None):
         self.java_exe = java_exe
-        self.made = {}
+        self.made = {} if package is None else {"good": package}
+        self.digests = {}
         self.lock = threading.Lock()
 
     def get(self, kind):
@@ -58,6 +60,14 @@ class Archives:
             if kind not in self.made:
                 self.made[kind] = jdk_archives.archive(kind, self.java_exe)
             return self.made[kind]
+
+    # Hashed once: a large archive would otherwise cost every index request.
+    def sha256(self, kind):
+        data = self.get(kind)
+        with self.lock:
+            if kind not in self.digests:
+                self.digests[kind] = hashlib.sha256(data).hexdigest()
+            return self.digests[kind]
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -109,11 +119,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def send_assets(self, token, switches, major, arch):
         if major not in LTS or ("nobuild" in switches and major != 17):
             return self.send_body(200, b"[]", "application/json")
-        data = self.archives.get(self.package_kind(switches))
+        kind = self.package_kind(switches)
+        data = self.archives.get(kind)
         name = NAME.format(arch=arch)
         port = self.server.server_address[1]
         package = {"name": name, "link": f"http://127.0.0.1:{port}/s/{token}/upstream/{name}", "size": len(data),
-                   "checksum": hashlib.sha256(data).hexdigest()}
+                   "checksum": self.archives.sha256(kind)}
         if "badsum" in switches:
             package["checksum"] = hashlib.sha256(data + b"!").hexdigest()
         if "nosum" in switches:
@@ -205,8 +216,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--java-exe", type=pathlib.Path)
+    parser.add_argument("--package", type=pathlib.Path)
     arguments = parser.parse_args()
-    Handler.archives = Archives(arguments.java_exe.read_bytes() if arguments.java_exe else b"MZ java stand-in")
+    Handler.archives = Archives(arguments.java_exe.read_bytes() if arguments.java_exe else b"MZ java stand-in",
+                                arguments.package.read_bytes() if arguments.package else None)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
     print(f"PORT {server.server_address[1]}", flush=True)
