@@ -5,13 +5,12 @@
 #include "FolderPaths.h"
 #include "MainWindow.h"
 #include "MessagePump.h"
-#include "WindowTexts.h"
+#include "Texts.h"
 
 #include <windows.h>
 #include <ole2.h>
 
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -59,7 +58,8 @@ int runMainWindow(HINSTANCE instance)
 {
     MainWindow window;
     if (!window.create(instance)) {
-        MessageBoxW(nullptr, strings::windowFailedText, strings::windowFailedCaption, MB_OK | MB_ICONERROR);
+        MessageBoxW(nullptr, text(IDS_WINDOW_FAILED_TEXT).c_str(), text(IDS_WINDOW_FAILED_CAPTION).c_str(),
+                    MB_OK | MB_ICONERROR);
         return -1;
     }
     return runMessageLoop();
@@ -74,11 +74,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     // executable was downloaded to.
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     OleSession ole;
-    // Any argument means a deployment script or an administrator at a
-    // prompt: no window. The caller's current directory stays, so a folder
+    // Any argument but --lang means a deployment script or an administrator
+    // at a prompt: no window. The caller's current directory stays, so a folder
     // given relative to it is checked where the caller meant it.
-    const std::vector<std::wstring> arguments = processArguments();
-    if (!arguments.empty()) return runCommandLine(parseCommandLine(arguments));
+    const CommandLineOptions options = parseCommandLine(processArguments());
+    // Before the first text: a usage error already speaks the language chosen.
+    useTextLanguage(options.language.value_or(userInterfaceLanguage()));
+    if (options.mode != CommandMode::window) return runCommandLine(options);
     enterExecutableFolder();
     return runMainWindow(instance);
 }

@@ -37,6 +37,13 @@ bool readJdkVersion(const std::wstring& text, unsigned& major, const wchar_t* ze
     return true;
 }
 
+std::optional<TextLanguage> languageNamed(const std::wstring& name)
+{
+    if (name == option::langChinese) return TextLanguage::chinese;
+    if (name == option::langEnglish) return TextLanguage::english;
+    return std::nullopt;
+}
+
 struct SeenModes {
     bool show = false;
     bool help = false;
@@ -111,6 +118,10 @@ CommandLineOptions parseCommandLine(const std::vector<std::wstring>& arguments)
             std::wstring& value = argument == option::mirror ? options.mirror : options.index;
             if (!value.empty() || !valueFollows || arguments[index + 1].empty()) return usageError(argument);
             value = arguments[++index];
+        } else if (argument == option::lang) {
+            if (options.language || !valueFollows) return usageError(argument);
+            options.language = languageNamed(arguments[++index]);
+            if (!options.language) return usageError(arguments[index]);
         } else if (argument == option::force) {
             options.force = true;
         } else if (argument == option::quiet) {

@@ -12,9 +12,12 @@
 //    --json with all of them, --list and --show: one JSON document)
 //   zovrel-javaenv.exe --show
 //   zovrel-javaenv.exe --help
+//   (--lang zh-CN|en with any of them, or alone for the window: the texts' language)
 
 #include "OptionNames.h"
+#include "Texts.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,8 @@ struct CommandLineOptions {
     // For install: the mirror and the index given, empty when not.
     std::wstring mirror;
     std::wstring index;
+    // --lang; without it, the user's UI language decides.
+    std::optional<TextLanguage> language;
     // For usageError: the argument that was wrong.
     std::wstring offendingArgument;
 };
