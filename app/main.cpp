@@ -11,6 +11,7 @@
 #include <ole2.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,9 +78,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     // Any argument but --lang means a deployment script or an administrator
     // at a prompt: no window. The caller's current directory stays, so a folder
     // given relative to it is checked where the caller meant it.
-    const CommandLineOptions options = parseCommandLine(processArguments());
-    // Before the first text: a usage error already speaks the language chosen.
-    useTextLanguage(options.language.value_or(userInterfaceLanguage()));
+    const std::vector<std::wstring> arguments = processArguments();
+    useTextLanguage(requestedLanguage(arguments).value_or(userInterfaceLanguage()));
+    const CommandLineOptions options = parseCommandLine(arguments);
     if (options.mode != CommandMode::window) return runCommandLine(options);
     enterExecutableFolder();
     return runMainWindow(instance);

@@ -52,6 +52,7 @@ struct SeenModes {
     bool jdk = false;
     bool undo = false;
     bool install = false;
+    bool lang = false;
 };
 
 // --force and --java-first belong to --java-home and --jdk, --user to those
@@ -119,9 +120,9 @@ CommandLineOptions parseCommandLine(const std::vector<std::wstring>& arguments)
             if (!value.empty() || !valueFollows || arguments[index + 1].empty()) return usageError(argument);
             value = arguments[++index];
         } else if (argument == option::lang) {
-            if (options.language || !valueFollows) return usageError(argument);
-            options.language = languageNamed(arguments[++index]);
-            if (!options.language) return usageError(arguments[index]);
+            if (seen.lang || !valueFollows) return usageError(argument);
+            if (!languageNamed(arguments[++index])) return usageError(arguments[index]);
+            seen.lang = true;
         } else if (argument == option::force) {
             options.force = true;
         } else if (argument == option::quiet) {
@@ -147,6 +148,14 @@ CommandLineOptions parseCommandLine(const std::vector<std::wstring>& arguments)
         }
     }
     return checkedCombination(options, seen);
+}
+
+std::optional<TextLanguage> requestedLanguage(const std::vector<std::wstring>& arguments)
+{
+    for (size_t index = 0; index + 1 < arguments.size(); ++index) {
+        if (arguments[index] == option::lang) return languageNamed(arguments[index + 1]);
+    }
+    return std::nullopt;
 }
 
 std::vector<std::wstring> processArguments()

@@ -58,14 +58,16 @@ struct CommandLineOptions {
     // For install: the mirror and the index given, empty when not.
     std::wstring mirror;
     std::wstring index;
-    // --lang; without it, the user's UI language decides.
-    std::optional<TextLanguage> language;
     // For usageError: the argument that was wrong.
     std::wstring offendingArgument;
 };
 
 // `arguments` without the program's own name.
 CommandLineOptions parseCommandLine(const std::vector<std::wstring>& arguments);
+
+// The language --lang names, wherever it stands: even a usage error in
+// front of it is told in that language. Nothing when not given or not valid.
+std::optional<TextLanguage> requestedLanguage(const std::vector<std::wstring>& arguments);
 
 // This process's arguments as CommandLineToArgvW splits them, without the
 // program's own name.

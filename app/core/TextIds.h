@@ -178,5 +178,5 @@ enum class TextId : unsigned short {};
 #define IDS_ELEVATED_FAILED TEXT_ID(157)
 #define IDS_CHOOSER_HOME_LINE TEXT_ID(158)
 
-// Printed by the command line only.
+// Named in the command line's download lines.
 #define IDS_SOURCE_TSINGHUA TEXT_ID(159)
