@@ -110,7 +110,7 @@ TEST_F(EnglishWindow, ShowsItsTitleButtonsAndNoticeInEnglish)
     EXPECT_EQ(e2e::windowText(app.window()), e2e::englishWindowTitle);
     EXPECT_EQ(app.text(id::configureButton), L"Set up Java");
     EXPECT_EQ(app.text(id::browseButton), L"Open folder");
-    EXPECT_EQ(app.text(id::noticeLabel), L"Some antivirus programs wrongly flag this tool; allow it if yours does.");
+    EXPECT_EQ(app.text(id::noticeLabel), L"Antivirus may wrongly flag this tool; mark it as trusted.");
     EXPECT_TRUE(english(childTexts(app.window())));
 }
 
@@ -186,7 +186,7 @@ TEST_F(EnglishWindow, JavaFirstQuestionNamesTheEarlierJava)
     const std::optional<e2e::MessageBoxContent> question = configure(ascii.home(), IDNO);
     ASSERT_TRUE(question.has_value());
     EXPECT_EQ(question->text,
-              L"The environment variables are written, but a new console will run " + shim.path() +
+              L"The environment variables are written. A new console will run " + shim.path() +
                   L"\\java.exe: this folder comes before %JAVA_HOME%\\bin in the system PATH."
                   L"\n\nMove %JAVA_HOME%\\bin and %JRE_HOME%\\bin before this folder? The other PATH entries stay as "
                   L"they are; none is removed.\n\nChoose No to leave PATH as it is; you can also remove this folder "
