@@ -1,7 +1,7 @@
 #include "CommandCommon.h"
 
-#include "Texts.h"
 #include "ExitCodes.h"
+#include "Texts.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #include "CommandOutput.h"
 
-#include "Texts.h"
 #include "TextConversion.h"
+#include "Texts.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "HelpCommand.h"
 
-#include "Texts.h"
 #include "CommandCommon.h"
 #include "ExitCodes.h"
 #include "Messages.h"
+#include "Texts.h"
 
 UsageRequest usageFor(const CommandLineOptions& options)
 {

@@ -1,9 +1,9 @@
 #include "InstallCommand.h"
 
-#include "Texts.h"
 #include "CommandCommon.h"
 #include "Messages.h"
 #include "TextConversion.h"
+#include "Texts.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ std::wstring failureLine(const InstalledJdk& installed)
 std::wstring installedLine(const InstallResult& result)
 {
     const std::wstring pattern =
-        result.outcome == InstallOutcome::AlreadyInstalled ? text(IDS_LINE_ALREADY_INSTALLED) : text(IDS_LINE_INSTALLED);
+        text(result.outcome == InstallOutcome::AlreadyInstalled ? IDS_LINE_ALREADY_INSTALLED : IDS_LINE_INSTALLED);
     return filledIn(filledIn(pattern, L"{version}", toWide(result.javaVersion, CP_UTF8)), L"{folder}", result.home);
 }
 

@@ -1,8 +1,8 @@
 #include "ListCommand.h"
 
-#include "Texts.h"
 #include "CommandCommon.h"
 #include "ExitCodes.h"
+#include "Texts.h"
 
 namespace {
 

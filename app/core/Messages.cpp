@@ -18,7 +18,8 @@ std::wstring describeError(HRESULT error)
         message.pop_back();
     }
     const std::wstring code = hexCode(error);
-    return message.empty() ? code : filledIn(filledIn(text(IDS_ERROR_WITH_WORDS), L"{code}", code), L"{words}", message);
+    if (message.empty()) return code;
+    return filledIn(filledIn(text(IDS_ERROR_WITH_WORDS), L"{code}", code), L"{words}", message);
 }
 
 std::wstring filledIn(std::wstring pattern, const wchar_t* placeholder, const std::wstring& value)
@@ -207,7 +208,8 @@ std::wstring describeOutcome(const ConfigurationOutcome& outcome, RefusalAdvice 
     if (!upToDate.empty()) description += text(IDS_VARIABLES_UP_TO_DATE) + upToDate + L"\n";
     for (const std::wstring& cause : distinctCauses(outcome, advice)) description += L"\n" + cause;
     if (FAILED(outcome.recordError)) {
-        description += L"\n" + filledIn(text(IDS_CAUSE_RECORD_NOT_CURRENT), L"{code}", describeError(outcome.recordError));
+        description +=
+            L"\n" + filledIn(text(IDS_CAUSE_RECORD_NOT_CURRENT), L"{code}", describeError(outcome.recordError));
     }
     if (outcome.changedSincePlan) description += L"\n" + text(IDS_CAUSE_CHANGED_MEANWHILE);
     for (const std::wstring& entry : outcome.entriesLost) {
@@ -219,7 +221,8 @@ std::wstring describeOutcome(const ConfigurationOutcome& outcome, RefusalAdvice 
 std::wstring describeReplans(const ConfigurationOutcome& outcome)
 {
     if (outcome.replans == 0) return std::wstring();
-    return filledIn(text(IDS_REPLANNED_AFTER_ANOTHER_WRITER), L"{count}", decimalText(static_cast<unsigned long>(outcome.replans)));
+    return filledIn(text(IDS_REPLANNED_AFTER_ANOTHER_WRITER), L"{count}",
+                    decimalText(static_cast<unsigned long>(outcome.replans)));
 }
 
 std::wstring describeRecordProblem(const RecordCheck& check)

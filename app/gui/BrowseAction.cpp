@@ -3,8 +3,8 @@
 #include "Actions.h"
 #include "MainWindow.h"
 #include "ProgramWindowsDisabled.h"
-#include "Unique.h"
 #include "Texts.h"
+#include "Unique.h"
 
 #include <windows.h>
 #include <shlobj.h>

@@ -4,8 +4,8 @@
 #include "ControlTable.h"
 #include "NoticeLabel.h"
 #include "PaintScope.h"
-#include "WindowClass.h"
 #include "Texts.h"
+#include "WindowClass.h"
 
 #include <iterator>
 
@@ -142,7 +142,8 @@ bool MainWindow::createFrame(HINSTANCE instance)
 {
     const POINT position = centredPosition();
     // The window procedure takes the handle over at WM_NCCREATE.
-    if (!CreateWindowExW(0, mainWindowClass, text(IDS_WINDOW_TITLE).c_str(), layout::windowStyle, position.x, position.y,
+    const std::wstring title = text(IDS_WINDOW_TITLE);
+    if (!CreateWindowExW(0, mainWindowClass, title.c_str(), layout::windowStyle, position.x, position.y,
                          layout::windowWidth, layout::windowHeight, nullptr, nullptr, instance, this)) {
         return false;
     }

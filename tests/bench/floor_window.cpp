@@ -21,7 +21,8 @@ namespace {
 std::wstring floorText(TextId id)
 {
     const wchar_t* first = nullptr;
-    const int length = LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(id), reinterpret_cast<LPWSTR>(&first), 0);
+    const int length =
+        LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(id), reinterpret_cast<LPWSTR>(&first), 0);
     return length > 0 ? std::wstring(first, static_cast<size_t>(length)) : std::wstring();
 }
 
@@ -142,7 +143,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     HWND browse = child(L"BUTTON", floorText(IDS_BROWSE_BUTTON).c_str(), buttonStyle, 0, browseId, 269, 17, 75, 32);
     HWND edit = child(L"EDIT", L"", childStyle | ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, editId,
                       16, 17, 248, 32);
-    HWND configure = child(L"BUTTON", floorText(IDS_CONFIGURE_BUTTON).c_str(), buttonStyle, 0, configureId, 16, 63, 328, 40);
+    HWND configure =
+        child(L"BUTTON", floorText(IDS_CONFIGURE_BUTTON).c_str(), buttonStyle, 0, configureId, 16, 63, 328, 40);
     SendMessageW(configure, WM_SETFONT, reinterpret_cast<WPARAM>(buttonFont), TRUE);
     SendMessageW(browse, WM_SETFONT, reinterpret_cast<WPARAM>(buttonFont), TRUE);
     SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);

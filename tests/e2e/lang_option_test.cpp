@@ -30,8 +30,8 @@ TEST(LanguageOption, EnglishLinesOnAChineseWindows)
     const e2e::CliResult result = e2e::runRedirected(L"--help --lang en");
     EXPECT_EQ(result.exitCode, std::optional<DWORD>(0));
     EXPECT_EQ(result.output.rfind(L"Usage:\n", 0), 0u) << testsupport::brief(result.output);
-    const bool chinese = std::any_of(result.output.begin(), result.output.end(),
-                                     [](wchar_t c) { return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF); });
+    const auto isChinese = [](wchar_t c) { return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF); };
+    const bool chinese = std::any_of(result.output.begin(), result.output.end(), isChinese);
     EXPECT_FALSE(chinese) << testsupport::brief(result.output);
 }
 
@@ -44,7 +44,8 @@ TEST(LanguageOption, UsageErrorsSpeakTheLanguageAskedFor)
         << testsupport::brief(before.output);
     const e2e::CliResult unknown = e2e::runRedirected(L"--show --lang de");
     EXPECT_EQ(unknown.exitCode, std::optional<DWORD>(1));
-    EXPECT_EQ(unknown.output.rfind(L"无法识别的参数或缺少参数值：de\n用法：", 0), 0u) << testsupport::brief(unknown.output);
+    EXPECT_EQ(unknown.output.rfind(L"无法识别的参数或缺少参数值：de\n用法：", 0), 0u)
+        << testsupport::brief(unknown.output);
 }
 
 }  // namespace

@@ -255,7 +255,8 @@ TEST_F(EnglishChooser, NothingInstalledSaysHowToGetAJdk)
     HWND box = app.waitForMessageBox();
     ASSERT_NE(box, nullptr);
     const e2e::MessageBoxContent content = e2e::readMessageBox(box);
-    EXPECT_TRUE(startsWith(content.text, L"No installed JDK was found on this computer.")) << testsupport::brief(content.text);
+    EXPECT_TRUE(startsWith(content.text, L"No installed JDK was found on this computer."))
+        << testsupport::brief(content.text);
     EXPECT_TRUE(english(content.text));
     e2e::pressDialogButton(box, IDOK);
 }
@@ -324,7 +325,8 @@ TEST(ChineseOnEnglishWindows, CommandLineTakesTheLanguageOption)
 {
     const e2e::CliResult result = e2e::runRedirected(L"--lang zh-CN --bogus");
     EXPECT_EQ(result.exitCode, std::optional<DWORD>(1));
-    EXPECT_TRUE(startsWith(result.output, L"无法识别的参数或缺少参数值：--bogus\n用法：")) << testsupport::brief(result.output);
+    EXPECT_TRUE(startsWith(result.output, L"无法识别的参数或缺少参数值：--bogus\n用法："))
+        << testsupport::brief(result.output);
 }
 
 }  // namespace
