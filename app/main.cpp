@@ -5,7 +5,7 @@
 #include "FolderPaths.h"
 #include "MainWindow.h"
 #include "MessagePump.h"
-#include "WindowTexts.h"
+#include "Texts.h"
 
 #include <windows.h>
 #include <ole2.h>
@@ -59,7 +59,8 @@ int runMainWindow(HINSTANCE instance)
 {
     MainWindow window;
     if (!window.create(instance)) {
-        MessageBoxW(nullptr, strings::windowFailedText, strings::windowFailedCaption, MB_OK | MB_ICONERROR);
+        MessageBoxW(nullptr, text(IDS_WINDOW_FAILED_TEXT).c_str(), text(IDS_WINDOW_FAILED_CAPTION).c_str(),
+                    MB_OK | MB_ICONERROR);
         return -1;
     }
     return runMessageLoop();
@@ -74,11 +75,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     // executable was downloaded to.
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     OleSession ole;
-    // Any argument means a deployment script or an administrator at a
-    // prompt: no window. The caller's current directory stays, so a folder
+    // Any argument but --lang means a deployment script or an administrator
+    // at a prompt: no window. The caller's current directory stays, so a folder
     // given relative to it is checked where the caller meant it.
     const std::vector<std::wstring> arguments = processArguments();
-    if (!arguments.empty()) return runCommandLine(parseCommandLine(arguments));
+    useTextLanguage(requestedLanguage(arguments).value_or(userInterfaceLanguage()));
+    const CommandLineOptions options = parseCommandLine(arguments);
+    if (options.mode != CommandMode::window) return runCommandLine(options);
     enterExecutableFolder();
     return runMainWindow(instance);
 }

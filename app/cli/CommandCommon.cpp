@@ -1,7 +1,7 @@
 #include "CommandCommon.h"
 
-#include "CliTexts.h"
 #include "ExitCodes.h"
+#include "Texts.h"
 
 #include <windows.h>
 
@@ -28,7 +28,7 @@ EnvironmentScope scopeOf(const CommandLineOptions& options)
 
 std::wstring scopeLine(EnvironmentScope scope)
 {
-    return scope == EnvironmentScope::user ? strings::lineScopeUser : strings::lineScopeMachine;
+    return scope == EnvironmentScope::user ? text(IDS_LINE_SCOPE_USER) : text(IDS_LINE_SCOPE_MACHINE);
 }
 
 std::wstring orDash(const std::wstring& value)

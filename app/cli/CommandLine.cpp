@@ -37,6 +37,13 @@ bool readJdkVersion(const std::wstring& text, unsigned& major, const wchar_t* ze
     return true;
 }
 
+std::optional<TextLanguage> languageNamed(const std::wstring& name)
+{
+    if (name == option::langChinese) return TextLanguage::chinese;
+    if (name == option::langEnglish) return TextLanguage::english;
+    return std::nullopt;
+}
+
 struct SeenModes {
     bool show = false;
     bool help = false;
@@ -45,6 +52,7 @@ struct SeenModes {
     bool jdk = false;
     bool undo = false;
     bool install = false;
+    bool lang = false;
 };
 
 // --force and --java-first belong to --java-home and --jdk, --user to those
@@ -111,6 +119,10 @@ CommandLineOptions parseCommandLine(const std::vector<std::wstring>& arguments)
             std::wstring& value = argument == option::mirror ? options.mirror : options.index;
             if (!value.empty() || !valueFollows || arguments[index + 1].empty()) return usageError(argument);
             value = arguments[++index];
+        } else if (argument == option::lang) {
+            if (seen.lang || !valueFollows) return usageError(argument);
+            if (!languageNamed(arguments[++index])) return usageError(arguments[index]);
+            seen.lang = true;
         } else if (argument == option::force) {
             options.force = true;
         } else if (argument == option::quiet) {
@@ -136,6 +148,14 @@ CommandLineOptions parseCommandLine(const std::vector<std::wstring>& arguments)
         }
     }
     return checkedCombination(options, seen);
+}
+
+std::optional<TextLanguage> requestedLanguage(const std::vector<std::wstring>& arguments)
+{
+    for (size_t index = 0; index + 1 < arguments.size(); ++index) {
+        if (arguments[index] == option::lang) return languageNamed(arguments[index + 1]);
+    }
+    return std::nullopt;
 }
 
 std::vector<std::wstring> processArguments()

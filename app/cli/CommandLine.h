@@ -12,9 +12,12 @@
 //    --json with all of them, --list and --show: one JSON document)
 //   zovrel-javaenv.exe --show
 //   zovrel-javaenv.exe --help
+//   (--lang zh-CN|en with any of them, or alone for the window: the texts' language)
 
 #include "OptionNames.h"
+#include "Texts.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +64,10 @@ struct CommandLineOptions {
 
 // `arguments` without the program's own name.
 CommandLineOptions parseCommandLine(const std::vector<std::wstring>& arguments);
+
+// The language --lang names, wherever it stands: even a usage error in
+// front of it is told in that language. Nothing when not given or not valid.
+std::optional<TextLanguage> requestedLanguage(const std::vector<std::wstring>& arguments);
 
 // This process's arguments as CommandLineToArgvW splits them, without the
 // program's own name.

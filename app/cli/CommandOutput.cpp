@@ -1,7 +1,7 @@
 #include "CommandOutput.h"
 
-#include "Texts.h"
 #include "TextConversion.h"
+#include "Texts.h"
 
 namespace {
 
@@ -95,5 +95,5 @@ void CommandOutput::writeDocument(const std::string& utf8)
 void CommandOutput::finish(UINT icon)
 {
     if (destination_ != Destination::messageBox || collected_.empty()) return;
-    MessageBoxW(nullptr, collected_.c_str(), strings::configureCaption, MB_OK | MB_SETFOREGROUND | icon);
+    MessageBoxW(nullptr, collected_.c_str(), text(IDS_CONFIGURE_CAPTION).c_str(), MB_OK | MB_SETFOREGROUND | icon);
 }

@@ -1,6 +1,5 @@
 #include "ConfigureCommand.h"
 
-#include "CliTexts.h"
 #include "CommandCommon.h"
 #include "ConfigureFlow.h"
 #include "ExitCodes.h"
@@ -27,7 +26,7 @@ public:
     ProposalAnswer answerProposedHome(const std::wstring& folder, const JdkFolderCheck& check) override
     {
         result_.notices.push_back(describeJdkFolder(folder, check));
-        result_.notices.push_back(filledIn(strings::lineUsingHomeAbove, L"{home}", check.proposedHome));
+        result_.notices.push_back(filledIn(text(IDS_LINE_USING_HOME_ABOVE), L"{home}", check.proposedHome));
         return ProposalAnswer::useProposedHome;
     }
 
@@ -35,7 +34,7 @@ public:
     bool acceptJre(const std::wstring& folder) override
     {
         result_.notices.push_back(describeJdkFolder(folder, {JdkFolderState::jreHome, {}}));
-        result_.notices.push_back(strings::lineJreWritten);
+        result_.notices.push_back(text(IDS_LINE_JRE_WRITTEN));
         return true;
     }
 
@@ -75,30 +74,30 @@ private:
 // The line texts of a run, or of a dry run, which tells the same in the
 // conditional.
 struct VariableTexts {
-    const wchar_t* written;
-    const wchar_t* upToDate;
-    const wchar_t* notWritten;
+    TextId written;
+    TextId upToDate;
+    TextId notWritten;
 };
 
-constexpr VariableTexts runTexts{strings::lineWritten, strings::lineUpToDate, strings::lineNotWritten};
-constexpr VariableTexts dryRunTexts{strings::lineWouldWrite, strings::lineAlreadyRight, strings::lineWouldNotWrite};
+constexpr VariableTexts runTexts{IDS_LINE_WRITTEN, IDS_LINE_UP_TO_DATE, IDS_LINE_NOT_WRITTEN};
+constexpr VariableTexts dryRunTexts{IDS_LINE_WOULD_WRITE, IDS_LINE_ALREADY_RIGHT, IDS_LINE_WOULD_NOT_WRITE};
 
 std::wstring variableLine(const VariableOutcome& variable, const VariableTexts& texts)
 {
     const std::wstring name = variable.name;
     switch (variable.state) {
     case VariableState::written: {
-        const std::wstring old = variable.before.present ? variable.before.data : strings::notSet;
-        return filledIn(filledIn(filledIn(texts.written, L"{name}", name), L"{old}", old), L"{new}",
+        const std::wstring old = variable.before.present ? variable.before.data : text(IDS_NOT_SET);
+        return filledIn(filledIn(filledIn(text(texts.written), L"{name}", name), L"{old}", old), L"{new}",
                         variable.planned);
     }
     case VariableState::upToDate:
-        return filledIn(texts.upToDate, L"{name}", name);
+        return filledIn(text(texts.upToDate), L"{name}", name);
     case VariableState::notWritten:
     case VariableState::notAttempted:
         break;
     }
-    return filledIn(texts.notWritten, L"{name}", name) + describeFailureCause(variable);
+    return filledIn(text(texts.notWritten), L"{name}", name) + describeFailureCause(variable);
 }
 
 void writeWritten(CommandOutput& output, const WrittenOutcome& written)
@@ -110,35 +109,35 @@ void writeWritten(CommandOutput& output, const WrittenOutcome& written)
     if (written.verdict) output.writeLine(describeConsoleVerdict(*written.verdict));
     const bool javaFirstHelps = written.verdict && written.scope == EnvironmentScope::machine &&
                                 written.verdict->winner == ConsoleJavaWinner::earlierPathEntry;
-    if (javaFirstHelps) output.writeLine(strings::lineJavaFirstHint);
+    if (javaFirstHelps) output.writeLine(text(IDS_LINE_JAVA_FIRST_HINT));
     const std::wstring replans = describeReplans(written.outcome);
     if (!replans.empty()) output.writeLine(replans);
-    if (written.outcome.changedSincePlan) output.writeLine(strings::causeChangedMeanwhile);
+    if (written.outcome.changedSincePlan) output.writeLine(text(IDS_CAUSE_CHANGED_MEANWHILE));
     for (const std::wstring& entry : written.outcome.entriesLost) {
-        output.writeLine(filledIn(strings::causeEntryLost, L"{entry}", entry));
+        output.writeLine(filledIn(text(IDS_CAUSE_ENTRY_LOST), L"{entry}", entry));
     }
 }
 
 void writePreview(CommandOutput& output, const ConfigurationPreview& preview)
 {
-    output.writeLine(strings::lineDryRun);
+    output.writeLine(text(IDS_LINE_DRY_RUN));
     output.writeLine(scopeLine(preview.scope));
     for (const VariableOutcome* variable : preview.outcome.variables()) {
         output.writeLine(variableLine(*variable, dryRunTexts));
     }
     if (!preview.verdict) return;
-    output.writeLine(strings::lineAfterChange);
+    output.writeLine(text(IDS_LINE_AFTER_CHANGE));
     output.writeLine(describeConsoleVerdict(*preview.verdict));
 }
 
 // One line per home found, indented under the line that says none suits.
 void writeFound(CommandOutput& output, const std::vector<JavaHome>& homes)
 {
-    if (homes.empty()) output.writeLine(std::wstring(strings::lineFoundIndent) + strings::lineFoundNone);
+    if (homes.empty()) output.writeLine(std::wstring(L"  ") + text(IDS_LINE_FOUND_NONE));
     for (const JavaHome& home : homes) {
-        std::wstring line = strings::lineFoundIndent + orDash(home.release.version) + L' ' + kindName(home.kind) +
+        std::wstring line = L"  " + orDash(home.release.version) + L' ' + kindName(home.kind) +
                             L' ' + home.folder;
-        if (home.perUser) line += strings::lineFoundPerUser;
+        if (home.perUser) line += text(IDS_LINE_FOUND_PER_USER);
         output.writeLine(line);
     }
 }
@@ -361,7 +360,7 @@ void writeText(CommandOutput& output, const ConfiguredFolder& configured)
     if (configured.refusal) output.writeLine(*configured.refusal);
     if (const auto& refused = configured.folderRefusal) {
         output.writeLine(describeJdkFolder(refused->folder, refused->check));
-        output.writeLine(strings::lineFolderRefused);
+        output.writeLine(text(IDS_LINE_FOLDER_REFUSED));
     }
     if (configured.written) writeWritten(output, *configured.written);
     if (configured.preview) writePreview(output, *configured.preview);
@@ -370,12 +369,12 @@ void writeText(CommandOutput& output, const ConfiguredFolder& configured)
 void writeText(CommandOutput& output, const ConfiguredFoundJdk& configured)
 {
     if (!configured.chosen) {
-        const std::wstring version = configured.major ? decimalText(configured.major) : strings::lineNewestJdk;
-        output.writeLine(filledIn(strings::lineNoMatchingJdk, L"{version}", version));
+        const std::wstring version = configured.major ? decimalText(configured.major) : text(IDS_LINE_NEWEST_JDK);
+        output.writeLine(filledIn(text(IDS_LINE_NO_MATCHING_JDK), L"{version}", version));
         writeFound(output, configured.found);
         return;
     }
-    output.writeLine(filledIn(strings::lineJdkChosen, L"{folder}", *configured.chosen));
+    output.writeLine(filledIn(text(IDS_LINE_JDK_CHOSEN), L"{folder}", *configured.chosen));
     writeText(output, configured.configured);
 }
 

@@ -1,9 +1,9 @@
 #include "HelpCommand.h"
 
-#include "CliTexts.h"
 #include "CommandCommon.h"
 #include "ExitCodes.h"
 #include "Messages.h"
+#include "Texts.h"
 
 UsageRequest usageFor(const CommandLineOptions& options)
 {
@@ -14,9 +14,9 @@ UsageRequest usageFor(const CommandLineOptions& options)
 void writeText(CommandOutput& output, const UsageRequest& request)
 {
     if (request.exitCode != exitcode::allWritten) {
-        output.writeLine(filledIn(strings::lineUnknownArgument, L"{argument}", request.offendingArgument));
+        output.writeLine(filledIn(text(IDS_LINE_UNKNOWN_ARGUMENT), L"{argument}", request.offendingArgument));
     }
-    writeLines(output, strings::usage);
+    writeLines(output, text(IDS_USAGE));
 }
 
 int runHelp(const CommandLineOptions& options)

@@ -1,13 +1,13 @@
 #include "InstallCommand.h"
 
-#include "CliTexts.h"
 #include "CommandCommon.h"
 #include "Messages.h"
 #include "TextConversion.h"
+#include "Texts.h"
 
 namespace {
 
-std::wstring withCode(const wchar_t* pattern, HRESULT code)
+std::wstring withCode(const std::wstring& pattern, HRESULT code)
 {
     return filledIn(pattern, L"{code}", describeError(code));
 }
@@ -15,25 +15,31 @@ std::wstring withCode(const wchar_t* pattern, HRESULT code)
 std::wstring dropReason(const SourceAttempt& attempt)
 {
     switch (attempt.reason) {
-    case DropReason::RefusedUrl: return strings::reasonRefusedUrl;
-    case DropReason::NetworkFailure: return withCode(strings::reasonNetwork, attempt.result);
+    case DropReason::RefusedUrl: return text(IDS_REASON_REFUSED_URL);
+    case DropReason::NetworkFailure: return withCode(text(IDS_REASON_NETWORK), attempt.result);
     case DropReason::HttpStatus:
-        return filledIn(strings::reasonHttpStatus, L"{status}", decimalText(attempt.httpStatus));
-    case DropReason::Stalled: return strings::reasonStalled;
-    case DropReason::Cancelled: return strings::reasonCancelled;
-    case DropReason::LocalFile: return withCode(strings::reasonLocalFile, attempt.result);
-    case DropReason::EmptyBody: return strings::reasonEmptyBody;
-    case DropReason::HtmlPage: return strings::reasonHtmlPage;
-    case DropReason::SizeMismatch: return strings::reasonSize;
-    case DropReason::ChecksumMismatch: return strings::reasonChecksum;
+        return filledIn(text(IDS_REASON_HTTP_STATUS), L"{status}", decimalText(attempt.httpStatus));
+    case DropReason::Stalled: return text(IDS_REASON_STALLED);
+    case DropReason::Cancelled: return text(IDS_REASON_CANCELLED);
+    case DropReason::LocalFile: return withCode(text(IDS_REASON_LOCAL_FILE), attempt.result);
+    case DropReason::EmptyBody: return text(IDS_REASON_EMPTY_BODY);
+    case DropReason::HtmlPage: return text(IDS_REASON_HTML_PAGE);
+    case DropReason::SizeMismatch: return text(IDS_REASON_SIZE);
+    case DropReason::ChecksumMismatch: return text(IDS_REASON_CHECKSUM);
     case DropReason::None: break;
     }
     return std::wstring();
 }
 
+// The built-in mirror by its name in the texts' language, the others as named.
+std::wstring sourceName(const DownloadSource& source)
+{
+    return source.kind == SourceKind::Tsinghua ? text(IDS_SOURCE_TSINGHUA) : source.name;
+}
+
 std::wstring droppedLine(const SourceAttempt& attempt)
 {
-    std::wstring line = filledIn(strings::lineSourceDropped, L"{source}", attempt.source.name);
+    std::wstring line = filledIn(text(IDS_LINE_SOURCE_DROPPED), L"{source}", sourceName(attempt.source));
     line = filledIn(line, L"{url}", attempt.source.url);
     return filledIn(line, L"{reason}", dropReason(attempt));
 }
@@ -41,10 +47,10 @@ std::wstring droppedLine(const SourceAttempt& attempt)
 std::wstring archiveProblem(const InstallResult& result)
 {
     switch (result.archiveProblem) {
-    case ArchiveProblem::DiskSpace: return strings::problemDiskSpace;
-    case ArchiveProblem::TargetHoldsOther: return strings::problemTargetHoldsOther;
-    case ArchiveProblem::WriteFailed: return withCode(strings::problemWriteFailed, result.result);
-    default: return strings::problemContent;
+    case ArchiveProblem::DiskSpace: return text(IDS_PROBLEM_DISK_SPACE);
+    case ArchiveProblem::TargetHoldsOther: return text(IDS_PROBLEM_TARGET_HOLDS_OTHER);
+    case ArchiveProblem::WriteFailed: return withCode(text(IDS_PROBLEM_WRITE_FAILED), result.result);
+    default: return text(IDS_PROBLEM_CONTENT);
     }
 }
 
@@ -52,38 +58,38 @@ std::wstring majorList(const std::vector<int>& majors)
 {
     std::wstring list;
     for (int major : majors) list += (list.empty() ? L"" : L", ") + decimalText(major);
-    return list.empty() ? strings::lineFoundNone : list;
+    return list.empty() ? text(IDS_LINE_FOUND_NONE) : list;
 }
 
 std::wstring failureLine(const InstalledJdk& installed)
 {
     const InstallResult& result = installed.run.installed;
     switch (result.outcome) {
-    case InstallOutcome::RefusedUrl: return filledIn(strings::lineInstallRefusedUrl, L"{url}", result.refusedUrl);
+    case InstallOutcome::RefusedUrl: return filledIn(text(IDS_LINE_INSTALL_REFUSED_URL), L"{url}", result.refusedUrl);
     case InstallOutcome::NoBuild: {
         const std::wstring version = installed.major ? decimalText(installed.major) : option::ltsJdk;
-        return filledIn(filledIn(filledIn(strings::lineInstallNoBuild, L"{arch}", result.architecture), L"{version}",
+        return filledIn(filledIn(filledIn(text(IDS_LINE_INSTALL_NO_BUILD), L"{arch}", result.architecture), L"{version}",
                                  version),
                         L"{majors}", majorList(result.majorsWithBuild));
     }
-    case InstallOutcome::NoChecksum: return strings::lineInstallNoChecksum;
-    case InstallOutcome::NothingDelivered: return strings::lineInstallNothingDelivered;
-    case InstallOutcome::NothingVerified: return strings::lineInstallNothingVerified;
+    case InstallOutcome::NoChecksum: return text(IDS_LINE_INSTALL_NO_CHECKSUM);
+    case InstallOutcome::NothingDelivered: return text(IDS_LINE_INSTALL_NOTHING_DELIVERED);
+    case InstallOutcome::NothingVerified: return text(IDS_LINE_INSTALL_NOTHING_VERIFIED);
     case InstallOutcome::ArchiveRefused:
-        return filledIn(strings::lineInstallArchiveRefused, L"{problem}", archiveProblem(result));
-    case InstallOutcome::NeedsAdministrator: return strings::lineInstallNeedsAdministrator;
-    case InstallOutcome::Cancelled: return strings::lineInstallCancelled;
+        return filledIn(text(IDS_LINE_INSTALL_ARCHIVE_REFUSED), L"{problem}", archiveProblem(result));
+    case InstallOutcome::NeedsAdministrator: return text(IDS_LINE_INSTALL_NEEDS_ADMINISTRATOR);
+    case InstallOutcome::Cancelled: return text(IDS_LINE_INSTALL_CANCELLED);
     case InstallOutcome::IndexUnavailable:
     case InstallOutcome::Installed:
     case InstallOutcome::AlreadyInstalled: break;
     }
-    return strings::lineInstallNoIndex;
+    return text(IDS_LINE_INSTALL_NO_INDEX);
 }
 
 std::wstring installedLine(const InstallResult& result)
 {
-    const wchar_t* pattern =
-        result.outcome == InstallOutcome::AlreadyInstalled ? strings::lineAlreadyInstalled : strings::lineInstalled;
+    const std::wstring pattern =
+        text(result.outcome == InstallOutcome::AlreadyInstalled ? IDS_LINE_ALREADY_INSTALLED : IDS_LINE_INSTALLED);
     return filledIn(filledIn(pattern, L"{version}", toWide(result.javaVersion, CP_UTF8)), L"{folder}", result.home);
 }
 
@@ -94,12 +100,12 @@ void ProgressLines::onStep(InstallStep step, const DownloadSource* source)
     step_ = step;
     tenthsShown_ = 0;
     switch (step) {
-    case InstallStep::Index: output_.writeLine(strings::lineInstallIndex); break;
+    case InstallStep::Index: output_.writeLine(text(IDS_LINE_INSTALL_INDEX)); break;
     case InstallStep::Download:
-        output_.writeLine(filledIn(strings::lineInstallDownload, L"{source}", source ? source->name : L"-"));
+        output_.writeLine(filledIn(text(IDS_LINE_INSTALL_DOWNLOAD), L"{source}", source ? sourceName(*source) : L"-"));
         break;
-    case InstallStep::Verify: output_.writeLine(strings::lineInstallVerify); break;
-    case InstallStep::Unpack: output_.writeLine(strings::lineInstallUnpack); break;
+    case InstallStep::Verify: output_.writeLine(text(IDS_LINE_INSTALL_VERIFY)); break;
+    case InstallStep::Unpack: output_.writeLine(text(IDS_LINE_INSTALL_UNPACK)); break;
     }
 }
 
@@ -109,8 +115,8 @@ void ProgressLines::onProgress(uint64_t done, uint64_t total, uint64_t)
     const uint64_t tenths = done >= total ? 10 : done * 10 / total;
     if (tenths <= tenthsShown_) return;
     tenthsShown_ = tenths;
-    const wchar_t* pattern =
-        step_ == InstallStep::Download ? strings::lineInstallDownloaded : strings::lineInstallUnpacked;
+    const std::wstring pattern =
+        step_ == InstallStep::Download ? text(IDS_LINE_INSTALL_DOWNLOADED) : text(IDS_LINE_INSTALL_UNPACKED);
     output_.writeLine(filledIn(pattern, L"{percent}", decimalText(static_cast<unsigned long>(tenths * 10))));
 }
 
@@ -137,7 +143,7 @@ void writeText(CommandOutput& output, const InstalledJdk& installed)
     }
     if (!installed.run.configured) {
         output.writeLine(failureLine(installed));
-        output.writeLine(strings::lineInstallNothingWritten);
+        output.writeLine(text(IDS_LINE_INSTALL_NOTHING_WRITTEN));
         return;
     }
     output.writeLine(installedLine(result));

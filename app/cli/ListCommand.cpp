@@ -1,8 +1,8 @@
 #include "ListCommand.h"
 
-#include "CliTexts.h"
 #include "CommandCommon.h"
 #include "ExitCodes.h"
+#include "Texts.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ ListedHomes listJavaHomes()
 
 void writeText(CommandOutput& output, const ListedHomes& listed)
 {
-    if (listed.homes.empty()) output.writeLine(strings::lineNothingFound);
+    if (listed.homes.empty()) output.writeLine(text(IDS_LINE_NOTHING_FOUND));
     for (const JavaHome& home : listed.homes) output.writeLine(listLine(home));
 }
 

@@ -1,6 +1,5 @@
 #include "ShowCommand.h"
 
-#include "CliTexts.h"
 #include "CommandCommon.h"
 #include "ExitCodes.h"
 #include "JsonOutput.h"
@@ -35,14 +34,14 @@ ShownScope readShownScope(SystemAccess& system, EnvironmentScope scope)
 std::wstring valueText(const StoredVariable& value)
 {
     if (value.present && !isStringType(value.type)) {
-        return filledIn(strings::lineShowOtherType, L"{type}", registryTypeName(value.type));
+        return filledIn(text(IDS_LINE_SHOW_OTHER_TYPE), L"{type}", registryTypeName(value.type));
     }
-    return value.present && !value.data.empty() ? value.data : std::wstring(strings::notSet);
+    return value.present && !value.data.empty() ? value.data : text(IDS_NOT_SET);
 }
 
 void writeVariable(CommandOutput& output, const wchar_t* name, const StoredVariable& value)
 {
-    output.writeLine(filledIn(filledIn(strings::lineShowVariable, L"{name}", name), L"{value}", valueText(value)));
+    output.writeLine(filledIn(filledIn(text(IDS_LINE_SHOW_VARIABLE), L"{name}", name), L"{value}", valueText(value)));
 }
 
 // PATH one entry a line, empty entries left out.
@@ -65,7 +64,7 @@ void writeScope(CommandOutput& output, const ShownScope& shown, EnvironmentScope
         writeVariable(output, L"PATH", shown.path);
         return;
     }
-    output.writeLine(strings::lineShowPath);
+    output.writeLine(text(IDS_LINE_SHOW_PATH));
     writePathEntries(output, shown.path.data);
 }
 
@@ -113,8 +112,8 @@ void writeText(CommandOutput& output, const ShownEnvironment& shown)
     writeScope(output, shown.machine, EnvironmentScope::machine);
     writeScope(output, shown.user, EnvironmentScope::user);
     output.writeLine(describeConsoleVerdict(shown.verdict));
-    if (!shown.shellAvailable) output.writeLine(strings::causeShellUnavailable);
-    if (!shown.machine.complete || !shown.user.complete) output.writeLine(strings::lineShowIncomplete);
+    if (!shown.shellAvailable) output.writeLine(text(IDS_CAUSE_SHELL_UNAVAILABLE));
+    if (!shown.machine.complete || !shown.user.complete) output.writeLine(text(IDS_LINE_SHOW_INCOMPLETE));
 }
 
 int exitCodeOf(const ShownEnvironment& shown)

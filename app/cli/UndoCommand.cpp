@@ -1,6 +1,5 @@
 #include "UndoCommand.h"
 
-#include "CliTexts.h"
 #include "CommandCommon.h"
 #include "ExitCodes.h"
 #include "JsonOutput.h"
@@ -16,18 +15,18 @@ std::wstring undoLine(const UndoneVariable& variable, bool dryRun)
 {
     switch (variable.result) {
     case UndoResult::restored: {
-        const wchar_t* line = dryRun ? strings::lineWouldRestore : strings::lineRestored;
+        const std::wstring line = text(dryRun ? IDS_LINE_WOULD_RESTORE : IDS_LINE_RESTORED);
         return filledIn(filledIn(line, L"{name}", variable.name), L"{value}",
-                        variable.restored.present ? variable.restored.data : std::wstring(strings::notSet));
+                        variable.restored.present ? variable.restored.data : text(IDS_NOT_SET));
     }
     case UndoResult::unchanged:
-        return filledIn(strings::lineUnchanged, L"{name}", variable.name);
+        return filledIn(text(IDS_LINE_UNCHANGED), L"{name}", variable.name);
     case UndoResult::changedSince:
-        return filledIn(strings::lineChangedSince, L"{name}", variable.name);
+        return filledIn(text(IDS_LINE_CHANGED_SINCE), L"{name}", variable.name);
     case UndoResult::failed:
         break;
     }
-    return filledIn(strings::lineNotRestored, L"{name}", variable.name) + describeUndoFailure(variable);
+    return filledIn(text(IDS_LINE_NOT_RESTORED), L"{name}", variable.name) + describeUndoFailure(variable);
 }
 
 bool refused(const UndoneVariable& variable)
@@ -135,19 +134,19 @@ void writeText(CommandOutput& output, const UndoneConfiguration& undone)
     const UndoOutcome& outcome = undone.outcome;
     if (!outcome.recordFound) {
         output.writeLine(FAILED(outcome.recordError)
-                             ? filledIn(strings::lineRecordUnreadable, L"{code}", describeError(outcome.recordError))
-                             : std::wstring(strings::lineNothingToUndo));
+                             ? filledIn(text(IDS_LINE_RECORD_UNREADABLE), L"{code}", describeError(outcome.recordError))
+                             : text(IDS_LINE_NOTHING_TO_UNDO));
         return;
     }
     if (outcome.recordCheck.problem != RecordProblem::none) {
         output.writeLine(describeRecordProblem(outcome.recordCheck));
         return;
     }
-    if (undone.dryRun) output.writeLine(strings::lineDryRun);
+    if (undone.dryRun) output.writeLine(text(IDS_LINE_DRY_RUN));
     output.writeLine(scopeLine(undone.scope));
     for (const UndoneVariable& variable : outcome.variables) output.writeLine(undoLine(variable, undone.dryRun));
     if (FAILED(outcome.recordError)) {
-        output.writeLine(filledIn(strings::lineRecordNotRemoved, L"{code}", describeError(outcome.recordError)));
+        output.writeLine(filledIn(text(IDS_LINE_RECORD_NOT_REMOVED), L"{code}", describeError(outcome.recordError)));
     }
 }
 

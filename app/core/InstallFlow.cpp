@@ -1,12 +1,14 @@
 #include "InstallFlow.h"
 
+#include "Texts.h"
+
 namespace {
 
-// The Tsinghua mirror first on a Chinese UI, where Adoptium's servers are
-// slow to reach.
+// The Tsinghua mirror first when the tool speaks Chinese, where Adoptium's
+// servers are slow to reach.
 bool chineseUi()
 {
-    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE;
+    return textLanguage() == TextLanguage::chinese;
 }
 
 bool folderCame(InstallOutcome outcome)

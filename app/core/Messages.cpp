@@ -18,7 +18,8 @@ std::wstring describeError(HRESULT error)
         message.pop_back();
     }
     const std::wstring code = hexCode(error);
-    return message.empty() ? code : filledIn(filledIn(strings::errorWithWords, L"{code}", code), L"{words}", message);
+    if (message.empty()) return code;
+    return filledIn(filledIn(text(IDS_ERROR_WITH_WORDS), L"{code}", code), L"{words}", message);
 }
 
 std::wstring filledIn(std::wstring pattern, const wchar_t* placeholder, const std::wstring& value)
@@ -34,11 +35,11 @@ std::wstring describeInputProblem(FolderInputProblem problem)
 {
     switch (problem) {
     case FolderInputProblem::blank:
-        return strings::folderBlank;
+        return text(IDS_FOLDER_BLANK);
     case FolderInputProblem::separator:
-        return strings::folderHasSeparator;
+        return text(IDS_FOLDER_HAS_SEPARATOR);
     case FolderInputProblem::reference:
-        return strings::folderHasReference;
+        return text(IDS_FOLDER_HAS_REFERENCE);
     case FolderInputProblem::none:
         break;
     }
@@ -47,7 +48,7 @@ std::wstring describeInputProblem(FolderInputProblem problem)
 
 std::wstring describePathTooLong(size_t length)
 {
-    return filledIn(strings::pathTooLong, L"{length}", decimalText(static_cast<unsigned long>(length)));
+    return filledIn(text(IDS_PATH_TOO_LONG), L"{length}", decimalText(static_cast<unsigned long>(length)));
 }
 
 std::wstring describeFailureCause(const VariableOutcome& variable, RefusalAdvice advice)
@@ -55,22 +56,22 @@ std::wstring describeFailureCause(const VariableOutcome& variable, RefusalAdvice
     switch (variable.cause) {
     case FailureCause::accessDenied:
         // The question that offers the ways on says it already, above its buttons.
-        return advice == RefusalAdvice::inText ? strings::causeAccessDenied : std::wstring();
+        return advice == RefusalAdvice::inText ? text(IDS_CAUSE_ACCESS_DENIED) : std::wstring();
     case FailureCause::shellUnavailable:
-        return strings::causeShellUnavailable;
+        return text(IDS_CAUSE_SHELL_UNAVAILABLE);
     case FailureCause::pathUnreadable:
-        return filledIn(strings::causePathUnreadable, L"{code}", describeError(variable.error));
+        return filledIn(text(IDS_CAUSE_PATH_UNREADABLE), L"{code}", describeError(variable.error));
     case FailureCause::pathEmpty:
-        return strings::causePathEmpty;
+        return text(IDS_CAUSE_PATH_EMPTY);
     case FailureCause::recordUnwritable:
-        return filledIn(strings::causeRecordUnwritable, L"{code}", describeError(variable.error));
+        return filledIn(text(IDS_CAUSE_RECORD_UNWRITABLE), L"{code}", describeError(variable.error));
     case FailureCause::notAsPlanned:
-        return filledIn(strings::causeNotAsPlanned, L"{name}", variable.name);
+        return filledIn(text(IDS_CAUSE_NOT_AS_PLANNED), L"{name}", variable.name);
     case FailureCause::unsupportedType:
-        return filledIn(filledIn(strings::causeUnsupportedType, L"{name}", variable.name), L"{type}",
+        return filledIn(filledIn(text(IDS_CAUSE_UNSUPPORTED_TYPE), L"{name}", variable.name), L"{type}",
                         registryTypeName(variable.before.type));
     case FailureCause::otherError:
-        return filledIn(filledIn(strings::causeOtherError, L"{name}", variable.name), L"{code}",
+        return filledIn(filledIn(text(IDS_CAUSE_OTHER_ERROR), L"{name}", variable.name), L"{code}",
                         describeError(variable.error));
     case FailureCause::none:
         break;
@@ -82,15 +83,15 @@ std::wstring describeJdkFolder(const std::wstring& folder, const JdkFolderCheck&
 {
     switch (check.state) {
     case JdkFolderState::insideJdkHome:
-        return filledIn(filledIn(strings::jdkFolderInsideHome, L"{folder}", folder), L"{home}", check.proposedHome);
+        return filledIn(filledIn(text(IDS_JDK_FOLDER_INSIDE_HOME), L"{folder}", folder), L"{home}", check.proposedHome);
     case JdkFolderState::missing:
-        return filledIn(strings::jdkFolderMissing, L"{folder}", folder);
+        return filledIn(text(IDS_JDK_FOLDER_MISSING), L"{folder}", folder);
     case JdkFolderState::notAFolder:
-        return filledIn(strings::jdkFolderIsFile, L"{folder}", folder);
+        return filledIn(text(IDS_JDK_FOLDER_IS_FILE), L"{folder}", folder);
     case JdkFolderState::noJavaExe:
-        return filledIn(strings::jdkFolderWithoutJava, L"{folder}", folder);
+        return filledIn(text(IDS_JDK_FOLDER_WITHOUT_JAVA), L"{folder}", folder);
     case JdkFolderState::jreHome:
-        return filledIn(strings::jdkFolderIsJre, L"{folder}", folder);
+        return filledIn(text(IDS_JDK_FOLDER_IS_JRE), L"{folder}", folder);
     case JdkFolderState::jdkHome:
         break;
     }
@@ -103,32 +104,32 @@ std::wstring winnerSentence(const ConsoleJavaVerdict& verdict)
 {
     switch (verdict.winner) {
     case ConsoleJavaWinner::javaHomeBin:
-        return filledIn(strings::consoleRunsJavaHome, L"{folder}", verdict.folder);
+        return filledIn(text(IDS_CONSOLE_RUNS_JAVA_HOME), L"{folder}", verdict.folder);
     case ConsoleJavaWinner::earlierPathEntry:
         if (verdict.scope == EnvironmentScope::user) {
-            return filledIn(strings::consoleMachineEntryBeatsUser, L"{file}", verdict.file);
+            return filledIn(text(IDS_CONSOLE_MACHINE_ENTRY_BEATS_USER), L"{file}", verdict.file);
         }
-        return filledIn(strings::consoleRunsEarlierEntry, L"{file}", verdict.file);
+        return filledIn(text(IDS_CONSOLE_RUNS_EARLIER_ENTRY), L"{file}", verdict.file);
     case ConsoleJavaWinner::userPathEntry:
-        return filledIn(strings::consoleRunsUserPathEntry, L"{file}", verdict.file);
+        return filledIn(text(IDS_CONSOLE_RUNS_USER_PATH_ENTRY), L"{file}", verdict.file);
     case ConsoleJavaWinner::none:
         break;
     }
-    return strings::consoleFindsNoJava;
+    return text(IDS_CONSOLE_FINDS_NO_JAVA);
 }
 
 }  // namespace
 
 std::wstring describeConsoleNotes(const ConsoleJavaVerdict& verdict)
 {
-    std::wstring text;
+    std::wstring notes;
     if (!verdict.userJavaHome.empty()) {
-        text += filledIn(strings::consoleUserJavaHome, L"{folder}", verdict.userJavaHome);
+        notes += filledIn(text(IDS_CONSOLE_USER_JAVA_HOME), L"{folder}", verdict.userJavaHome);
     }
     for (const std::wstring& folder : verdict.skipped) {
-        text += filledIn(strings::consoleSkippedEntry, L"{folder}", folder);
+        notes += filledIn(text(IDS_CONSOLE_SKIPPED_ENTRY), L"{folder}", folder);
     }
-    return text;
+    return notes;
 }
 
 std::wstring describeConsoleVerdict(const ConsoleJavaVerdict& verdict)
@@ -140,9 +141,9 @@ std::wstring describeWrittenWithVerdict(const ConsoleJavaVerdict& verdict)
 {
     if (verdict.javaHomeWins()) {
         const std::wstring extra = describeConsoleNotes(verdict);
-        return extra.empty() ? std::wstring(strings::configureSucceeded) : strings::configureSucceeded + extra;
+        return extra.empty() ? text(IDS_CONFIGURE_SUCCEEDED) : text(IDS_CONFIGURE_SUCCEEDED) + extra;
     }
-    return std::wstring(strings::variablesWrittenButConsoleDiffers) + describeConsoleVerdict(verdict);
+    return text(IDS_VARIABLES_WRITTEN_BUT_CONSOLE_DIFFERS) + describeConsoleVerdict(verdict);
 }
 
 namespace {
@@ -169,7 +170,7 @@ std::wstring nameList(const ConfigurationOutcome& outcome, Listed listed)
     std::wstring list;
     for (const VariableOutcome* variable : outcome.variables()) {
         if (listedAs(*variable) != listed) continue;
-        if (!list.empty()) list += strings::variableListSeparator;
+        if (!list.empty()) list += text(IDS_VARIABLE_LIST_SEPARATOR);
         list += variable->name;
     }
     return list;
@@ -177,7 +178,7 @@ std::wstring nameList(const ConfigurationOutcome& outcome, Listed listed)
 
 std::wstring orNone(const std::wstring& list)
 {
-    return list.empty() ? strings::variablesNone : list;
+    return list.empty() ? text(IDS_VARIABLES_NONE) : list;
 }
 
 std::vector<std::wstring> distinctCauses(const ConfigurationOutcome& outcome, RefusalAdvice advice)
@@ -196,59 +197,61 @@ std::vector<std::wstring> distinctCauses(const ConfigurationOutcome& outcome, Re
 
 std::wstring describeOutcome(const ConfigurationOutcome& outcome, RefusalAdvice advice)
 {
-    if (outcome.allSucceeded()) return strings::configureSucceeded;
+    if (outcome.allSucceeded()) return text(IDS_CONFIGURE_SUCCEEDED);
 
-    std::wstring text = strings::configureIncomplete;
-    text += L"\n\n";
-    text += strings::variablesWritten + orNone(nameList(outcome, Listed::written)) + L"\n";
-    text += strings::variablesNotWritten + orNone(nameList(outcome, Listed::notWritten)) + L"\n";
+    std::wstring description = text(IDS_CONFIGURE_INCOMPLETE);
+    description += L"\n\n";
+    description += text(IDS_VARIABLES_WRITTEN) + orNone(nameList(outcome, Listed::written)) + L"\n";
+    description += text(IDS_VARIABLES_NOT_WRITTEN) + orNone(nameList(outcome, Listed::notWritten)) + L"\n";
     // Every variable is accounted for: one that already held its value is right.
     const std::wstring upToDate = nameList(outcome, Listed::upToDate);
-    if (!upToDate.empty()) text += strings::variablesUpToDate + upToDate + L"\n";
-    for (const std::wstring& cause : distinctCauses(outcome, advice)) text += L"\n" + cause;
+    if (!upToDate.empty()) description += text(IDS_VARIABLES_UP_TO_DATE) + upToDate + L"\n";
+    for (const std::wstring& cause : distinctCauses(outcome, advice)) description += L"\n" + cause;
     if (FAILED(outcome.recordError)) {
-        text += L"\n" + filledIn(strings::causeRecordNotCurrent, L"{code}", describeError(outcome.recordError));
+        description +=
+            L"\n" + filledIn(text(IDS_CAUSE_RECORD_NOT_CURRENT), L"{code}", describeError(outcome.recordError));
     }
-    if (outcome.changedSincePlan) text += L"\n" + std::wstring(strings::causeChangedMeanwhile);
+    if (outcome.changedSincePlan) description += L"\n" + text(IDS_CAUSE_CHANGED_MEANWHILE);
     for (const std::wstring& entry : outcome.entriesLost) {
-        text += L"\n" + filledIn(strings::causeEntryLost, L"{entry}", entry);
+        description += L"\n" + filledIn(text(IDS_CAUSE_ENTRY_LOST), L"{entry}", entry);
     }
-    return text;
+    return description;
 }
 
 std::wstring describeReplans(const ConfigurationOutcome& outcome)
 {
     if (outcome.replans == 0) return std::wstring();
-    return filledIn(strings::replannedAfterAnotherWriter, L"{count}", decimalText(static_cast<unsigned long>(outcome.replans)));
+    return filledIn(text(IDS_REPLANNED_AFTER_ANOTHER_WRITER), L"{count}",
+                    decimalText(static_cast<unsigned long>(outcome.replans)));
 }
 
 std::wstring describeRecordProblem(const RecordCheck& check)
 {
-    const wchar_t* pattern = strings::recordOtherVariable;
+    TextId pattern = IDS_RECORD_OTHER_VARIABLE;
     switch (check.problem) {
     case RecordProblem::otherVariable:
-        pattern = strings::recordOtherVariable;
+        pattern = IDS_RECORD_OTHER_VARIABLE;
         break;
     case RecordProblem::notAString:
-        pattern = strings::recordNotAString;
+        pattern = IDS_RECORD_NOT_A_STRING;
         break;
     case RecordProblem::tooLong:
-        pattern = strings::recordTooLong;
+        pattern = IDS_RECORD_TOO_LONG;
         break;
     case RecordProblem::nothingWritten:
-        pattern = strings::recordNothingWritten;
+        pattern = IDS_RECORD_NOTHING_WRITTEN;
         break;
     case RecordProblem::otherScope:
-        pattern = strings::recordOtherScope;
+        pattern = IDS_RECORD_OTHER_SCOPE;
         break;
     case RecordProblem::none:
         return std::wstring();
     }
-    return filledIn(strings::recordUnfit, L"{why}", filledIn(pattern, L"{name}", check.name));
+    return filledIn(text(IDS_RECORD_UNFIT), L"{why}", filledIn(text(pattern), L"{name}", check.name));
 }
 
 std::wstring describeUndoFailure(const UndoneVariable& variable)
 {
-    if (variable.error == E_ACCESSDENIED) return strings::causeAccessDenied;
-    return filledIn(strings::causeRegistryError, L"{code}", describeError(variable.error));
+    if (variable.error == E_ACCESSDENIED) return text(IDS_CAUSE_ACCESS_DENIED);
+    return filledIn(text(IDS_CAUSE_REGISTRY_ERROR), L"{code}", describeError(variable.error));
 }

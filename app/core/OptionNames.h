@@ -20,4 +20,7 @@ inline constexpr wchar_t install[] = L"--install";
 inline constexpr wchar_t ltsJdk[] = L"lts";
 inline constexpr wchar_t mirror[] = L"--mirror";
 inline constexpr wchar_t index[] = L"--index";
+inline constexpr wchar_t lang[] = L"--lang";
+inline constexpr wchar_t langChinese[] = L"zh-CN";
+inline constexpr wchar_t langEnglish[] = L"en";
 }  // namespace option

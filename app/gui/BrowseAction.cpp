@@ -3,8 +3,8 @@
 #include "Actions.h"
 #include "MainWindow.h"
 #include "ProgramWindowsDisabled.h"
+#include "Texts.h"
 #include "Unique.h"
-#include "WindowTexts.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -49,6 +49,6 @@ std::wstring browseForFolder(const wchar_t* title, bool includeFiles)
 // without a file-system path, leaves what the user had typed in place.
 void onBrowseClicked(MainWindow& window)
 {
-    const std::wstring path = browseForFolder(strings::browseTitle, true);
+    const std::wstring path = browseForFolder(text(IDS_BROWSE_TITLE).c_str(), true);
     if (!path.empty()) window.setEditTextWide(path);
 }

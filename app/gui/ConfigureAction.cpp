@@ -11,7 +11,6 @@
 #include "MainWindow.h"
 #include "Messages.h"
 #include "Texts.h"
-#include "WindowTexts.h"
 
 #include <windows.h>
 
@@ -23,9 +22,9 @@ namespace {
 
 // Task-modal without an owner: every window of this thread stays disabled
 // until the box is closed, so no second click can start meanwhile.
-int showMessage(const std::wstring& text, UINT style)
+int showMessage(const std::wstring& message, UINT style)
 {
-    return MessageBoxW(nullptr, text.c_str(), strings::configureCaption, MB_TASKMODAL | style);
+    return MessageBoxW(nullptr, message.c_str(), text(IDS_CONFIGURE_CAPTION).c_str(), MB_TASKMODAL | style);
 }
 
 // The three ways on from a refused machine scope. Without task dialogs (an
@@ -43,7 +42,7 @@ ElevationAnswer askHowToGoOn(const ConfigurationOutcome& refused, const RefusalO
     case RefusalWay::unavailable:
         break;
     }
-    const std::wstring question = describeOutcome(refused, RefusalAdvice::onButtons) + strings::elevationQuestion;
+    const std::wstring question = describeOutcome(refused, RefusalAdvice::onButtons) + text(IDS_ELEVATION_QUESTION);
     const bool yes = showMessage(question, MB_YESNO | MB_ICONWARNING) == IDYES;
     return yes ? ElevationAnswer::administrator : ElevationAnswer::declined;
 }
@@ -62,7 +61,7 @@ public:
     // Cancel goes back.
     ProposalAnswer answerProposedHome(const std::wstring& folder, const JdkFolderCheck& check) override
     {
-        const std::wstring question = describeJdkFolder(folder, check) + strings::jdkHomeAboveChoice;
+        const std::wstring question = describeJdkFolder(folder, check) + text(IDS_JDK_HOME_ABOVE_CHOICE);
         if (showMessage(question, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return ProposalAnswer::writeNothing;
         window_.setEditTextWide(check.proposedHome);
         return ProposalAnswer::useProposedHome;
@@ -73,14 +72,14 @@ public:
     bool acceptFailedFolderCheck(const std::wstring& folder, const JdkFolderCheck& check) override
     {
         const std::wstring warning = describeJdkFolder(folder, check) + closestHomesNote(folder) +
-                                     strings::jdkWarningChoice;
+                                     text(IDS_JDK_WARNING_CHOICE);
         return showMessage(warning, MB_OKCANCEL | MB_DEFBUTTON2 | MB_ICONWARNING) == IDOK;
     }
 
     bool acceptJre(const std::wstring& folder) override
     {
         const std::wstring warning =
-            describeJdkFolder(folder, {JdkFolderState::jreHome, {}}) + strings::jdkWarningChoice;
+            describeJdkFolder(folder, {JdkFolderState::jreHome, {}}) + text(IDS_JDK_WARNING_CHOICE);
         return showMessage(warning, MB_OKCANCEL | MB_DEFBUTTON2 | MB_ICONWARNING) == IDOK;
     }
 
@@ -92,10 +91,10 @@ public:
     // What was found, then the question; the manual way comes after, as the alternative.
     JavaFirstAnswer offerJavaFirst(const ConfigurationOutcome&, const ConsoleJavaVerdict& verdict) override
     {
-        const std::wstring question = strings::variablesWrittenButConsoleDiffers +
-                                      filledIn(strings::javaFirstFound, L"{file}", verdict.file) +
-                                      describeConsoleNotes(verdict) + strings::javaFirstQuestion +
-                                      strings::javaFirstManually;
+        const std::wstring question = text(IDS_VARIABLES_WRITTEN_BUT_CONSOLE_DIFFERS) +
+                                      filledIn(text(IDS_JAVA_FIRST_FOUND), L"{file}", verdict.file) +
+                                      describeConsoleNotes(verdict) + text(IDS_JAVA_FIRST_QUESTION) +
+                                      text(IDS_JAVA_FIRST_MANUALLY);
         const bool yes = showMessage(question, MB_YESNO | MB_ICONWARNING) == IDYES;
         return yes ? JavaFirstAnswer::accepted : JavaFirstAnswer::declined;
     }
@@ -108,7 +107,7 @@ public:
     void reportOutcome(const ConfigurationOutcome& outcome, const std::optional<ConsoleJavaVerdict>& verdict,
                        EnvironmentScope scope) override
     {
-        const std::wstring scopeNote = scope == EnvironmentScope::user ? strings::writtenForThisUser : L"";
+        const std::wstring scopeNote = scope == EnvironmentScope::user ? text(IDS_WRITTEN_FOR_THIS_USER) : L"";
         if (outcome.allSucceeded() && verdict) {
             showWritten(*verdict, scopeNote, describeReplans(outcome));
         } else {
@@ -131,7 +130,7 @@ private:
     {
         const std::vector<std::wstring> closest = closestJdkFolders(folder, discoverJavaHomes(machineSources()), 3);
         if (closest.empty()) return std::wstring();
-        std::wstring note = strings::jdkClosestHomes;
+        std::wstring note = text(IDS_JDK_CLOSEST_HOMES);
         for (const std::wstring& home : closest) note += L"\n" + home;
         return note;
     }
@@ -149,19 +148,19 @@ private:
 
     static std::wstring describeElevatedFailure(const ElevatedRun& run)
     {
-        if (!run.started) return filledIn(strings::elevationNotStarted, L"{code}", describeError(run.error));
-        if (!run.exitCodeRead) return filledIn(strings::elevatedResultUnknown, L"{code}", describeError(run.error));
+        if (!run.started) return filledIn(text(IDS_ELEVATION_NOT_STARTED), L"{code}", describeError(run.error));
+        if (!run.exitCodeRead) return filledIn(text(IDS_ELEVATED_RESULT_UNKNOWN), L"{code}", describeError(run.error));
         switch (run.exitCode) {
         case exitcode::nothingWritten:
-            return strings::elevatedStillRefused;
+            return text(IDS_ELEVATED_STILL_REFUSED);
         case exitcode::shellUnavailable:
-            return strings::causeShellUnavailable;
+            return text(IDS_CAUSE_SHELL_UNAVAILABLE);
         case exitcode::partlyWritten:
-            return strings::elevatedPartlyWritten;
+            return text(IDS_ELEVATED_PARTLY_WRITTEN);
         default:
             break;
         }
-        return filledIn(strings::elevatedFailed, L"{code}", decimalText(run.exitCode));
+        return filledIn(text(IDS_ELEVATED_FAILED), L"{code}", decimalText(run.exitCode));
     }
 
     MainWindow& window_;

@@ -2,7 +2,7 @@
 // What MainWindow looks like: its frame and one table of its four controls,
 // which the window walks to build itself. Sizes are pixels at 96 DPI.
 
-#include "WindowTexts.h"
+#include "TextIds.h"
 
 #include <windows.h>
 
@@ -29,6 +29,9 @@ constexpr int 标签1 = 130;
 
 enum class ControlKind { pushButton, editBox, noticeLabel };
 
+// No id of TextIds.h is 0.
+constexpr TextId noText{};
+
 struct ControlDescription {
     int id;
     ControlKind kind;
@@ -36,7 +39,7 @@ struct ControlDescription {
     int top;
     int width;
     int height;
-    const wchar_t* text;
+    TextId text;  // noText for none
     DWORD style;  // on top of WS_CHILD | WS_CLIPSIBLINGS
     DWORD exStyle;
 };
@@ -47,11 +50,11 @@ constexpr DWORD pushButtonStyle = BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | BS_MU
 // which has no visible effect since no two controls overlap. The notice
 // reaches past the client area's right edge and is clipped there.
 constexpr ControlDescription controlTable[] = {
-    {controlId::按钮1, ControlKind::pushButton, 16, 63, 328, 40, strings::configureButton, pushButtonStyle, 0},
-    {controlId::编辑框1, ControlKind::editBox, 16, 17, 248, 32, L"", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP,
+    {controlId::按钮1, ControlKind::pushButton, 16, 63, 328, 40, IDS_CONFIGURE_BUTTON, pushButtonStyle, 0},
+    {controlId::编辑框1, ControlKind::editBox, 16, 17, 248, 32, noText, ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP,
      WS_EX_CLIENTEDGE},
-    {controlId::按钮, ControlKind::pushButton, 269, 17, 75, 32, strings::browseButton, pushButtonStyle, 0},
-    {controlId::标签1, ControlKind::noticeLabel, 16, 105, 432, 24, strings::antivirusNotice, 0, 0},
+    {controlId::按钮, ControlKind::pushButton, 269, 17, 75, 32, IDS_BROWSE_BUTTON, pushButtonStyle, 0},
+    {controlId::标签1, ControlKind::noticeLabel, 16, 105, 432, 24, IDS_ANTIVIRUS_NOTICE, 0, 0},
 };
 
 // The controls that take the focus, in the order that Tab follows.

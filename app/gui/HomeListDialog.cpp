@@ -1,8 +1,7 @@
 #include "HomeListDialog.h"
 
-#include "InstallTexts.h"
 #include "SystemLibraries.h"
-#include "WindowTexts.h"
+#include "Texts.h"
 
 #include <commctrl.h>
 
@@ -100,16 +99,16 @@ struct ChooserState {
 
 std::wstring orUnknown(const std::wstring& value)
 {
-    return value.empty() ? strings::chooserUnknown : value;
+    return value.empty() ? text(IDS_CHOOSER_UNKNOWN) : value;
 }
 
 std::wstring marksOf(const JavaHome& home)
 {
     std::wstring marks;
-    if (home.sources & javasource::machineJavaHome) marks += strings::chooserMarkCurrent;
+    if (home.sources & javasource::machineJavaHome) marks += text(IDS_CHOOSER_MARK_CURRENT);
     if (home.perUser) {
-        if (!marks.empty()) marks += strings::chooserMarkSeparator;
-        marks += strings::chooserMarkPerUser;
+        if (!marks.empty()) marks += text(IDS_CHOOSER_MARK_SEPARATOR);
+        marks += text(IDS_CHOOSER_MARK_PER_USER);
     }
     return marks;
 }
@@ -117,16 +116,15 @@ std::wstring marksOf(const JavaHome& home)
 std::vector<std::wstring> cellsOf(const JavaHome& home)
 {
     const std::wstring arch =
-        home.release.arch == JavaArch::unknown ? strings::chooserUnknown : archName(home.release.arch);
+        home.release.arch == JavaArch::unknown ? text(IDS_CHOOSER_UNKNOWN) : archName(home.release.arch);
     return {orUnknown(home.release.version), orUnknown(home.release.vendor), arch,
-            home.kind == JavaKind::jdk ? strings::chooserKindJdk : strings::chooserKindJre, marksOf(home),
+            home.kind == JavaKind::jdk ? text(IDS_CHOOSER_KIND_JDK) : text(IDS_CHOOSER_KIND_JRE), marksOf(home),
             home.folder};
 }
 
 // In the order of cellsOf().
-const wchar_t* const columnTitles[] = {strings::chooserColumnVersion, strings::chooserColumnVendor,
-                                       strings::chooserColumnArch,    strings::chooserColumnKind,
-                                       strings::chooserColumnMarks,   strings::chooserColumnFolder};
+constexpr TextId columnTitles[] = {IDS_CHOOSER_COLUMN_VERSION, IDS_CHOOSER_COLUMN_VENDOR, IDS_CHOOSER_COLUMN_ARCH,
+                                   IDS_CHOOSER_COLUMN_KIND,    IDS_CHOOSER_COLUMN_MARKS,  IDS_CHOOSER_COLUMN_FOLDER};
 constexpr int columnCount = static_cast<int>(ARRAYSIZE(columnTitles));
 
 void addColumns(HWND list)
@@ -134,7 +132,8 @@ void addColumns(HWND list)
     for (int column = 0; column < columnCount; ++column) {
         LVCOLUMNW header{};
         header.mask = LVCF_TEXT | LVCF_SUBITEM;
-        header.pszText = const_cast<wchar_t*>(columnTitles[column]);
+        std::wstring title = text(columnTitles[column]);
+        header.pszText = title.data();
         header.iSubItem = column;
         SendMessageW(list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&header));
     }
@@ -149,7 +148,8 @@ void fitColumns(HWND list)
         SendMessageW(list, LVM_SETCOLUMNWIDTH, column, LVSCW_AUTOSIZE);
         const LRESULT cells = SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0);
         const LRESULT title =
-            SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(columnTitles[column])) + titlePadding;
+            SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text(columnTitles[column]).c_str())) +
+            titlePadding;
         SendMessageW(list, LVM_SETCOLUMNWIDTH, column, cells > title ? cells : title);
     }
 }
@@ -171,10 +171,11 @@ void addRow(HWND list, int row, const JavaHome& home)
 
 void addDownloadRow(HWND list, int row)
 {
+    std::wstring label = text(IDS_CHOOSER_DOWNLOAD_ROW);
     LVITEMW item{};
     item.mask = LVIF_TEXT;
     item.iItem = row;
-    item.pszText = const_cast<wchar_t*>(strings::chooserDownloadRow);
+    item.pszText = label.data();
     SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
@@ -199,10 +200,10 @@ void fillList(HWND list, const ChooserState& state)
 
 void initialise(HWND dialog, const ChooserState& state)
 {
-    SetWindowTextW(dialog, strings::chooserTitle);
-    SetDlgItemTextW(dialog, instructionId, strings::chooserInstruction);
-    SetDlgItemTextW(dialog, IDOK, strings::chooserOk);
-    SetDlgItemTextW(dialog, IDCANCEL, strings::chooserCancel);
+    SetWindowTextW(dialog, text(IDS_CHOOSER_TITLE).c_str());
+    SetDlgItemTextW(dialog, instructionId, text(IDS_CHOOSER_INSTRUCTION).c_str());
+    SetDlgItemTextW(dialog, IDOK, text(IDS_CHOOSER_OK).c_str());
+    SetDlgItemTextW(dialog, IDCANCEL, text(IDS_CHOOSER_CANCEL).c_str());
     HWND list = GetDlgItem(dialog, listId);
     fillList(list, state);
     SetFocus(list);

@@ -5,7 +5,6 @@
 #include "ExitCodes.h"
 #include "InstallFlow.h"
 #include "InstallProgressDialog.h"
-#include "InstallTexts.h"
 #include "MainWindow.h"
 #include "Messages.h"
 #include "NewProcessEnvironment.h"
@@ -15,7 +14,6 @@
 #include "SystemLibraries.h"
 #include "Texts.h"
 #include "UserScopeForecast.h"
-#include "WindowTexts.h"
 
 #include <commctrl.h>
 
@@ -29,9 +27,9 @@ constexpr int installButton = 1001;
 constexpr int firstVersionButton = 2000;
 
 // Task-modal without an owner, as the window's other boxes.
-void showMessage(const std::wstring& text, UINT style)
+void showMessage(const std::wstring& message, UINT style)
 {
-    MessageBoxW(nullptr, text.c_str(), strings::installCaption, MB_TASKMODAL | style);
+    MessageBoxW(nullptr, message.c_str(), text(IDS_INSTALL_CAPTION).c_str(), MB_TASKMODAL | style);
 }
 
 // Modal to the whole program like the refusal dialog; E_NOTIMPL without
@@ -42,7 +40,7 @@ HRESULT showTaskDialog(const TASKDIALOGCONFIG& config, int* button, int* radio)
     return TaskDialogs().show(config, button, radio);
 }
 
-std::wstring withCode(const wchar_t* pattern, HRESULT code)
+std::wstring withCode(const std::wstring& pattern, HRESULT code)
 {
     return filledIn(pattern, L"{code}", describeError(code));
 }
@@ -50,16 +48,16 @@ std::wstring withCode(const wchar_t* pattern, HRESULT code)
 std::wstring dropReason(const SourceAttempt& attempt)
 {
     switch (attempt.reason) {
-    case DropReason::RefusedUrl: return strings::dropRefusedUrl;
-    case DropReason::NetworkFailure: return withCode(strings::dropNetwork, attempt.result);
-    case DropReason::HttpStatus: return filledIn(strings::dropHttpStatus, L"{status}", decimalText(attempt.httpStatus));
-    case DropReason::Stalled: return strings::dropStalled;
-    case DropReason::Cancelled: return strings::dropCancelled;
-    case DropReason::LocalFile: return withCode(strings::dropLocalFile, attempt.result);
-    case DropReason::EmptyBody: return strings::dropEmptyBody;
-    case DropReason::HtmlPage: return strings::dropHtmlPage;
-    case DropReason::SizeMismatch: return strings::dropSize;
-    case DropReason::ChecksumMismatch: return strings::dropChecksum;
+    case DropReason::RefusedUrl: return text(IDS_REASON_REFUSED_URL);
+    case DropReason::NetworkFailure: return withCode(text(IDS_REASON_NETWORK), attempt.result);
+    case DropReason::HttpStatus: return filledIn(text(IDS_REASON_HTTP_STATUS), L"{status}", decimalText(attempt.httpStatus));
+    case DropReason::Stalled: return text(IDS_REASON_STALLED);
+    case DropReason::Cancelled: return text(IDS_REASON_CANCELLED);
+    case DropReason::LocalFile: return withCode(text(IDS_REASON_LOCAL_FILE), attempt.result);
+    case DropReason::EmptyBody: return text(IDS_REASON_EMPTY_BODY);
+    case DropReason::HtmlPage: return text(IDS_REASON_HTML_PAGE);
+    case DropReason::SizeMismatch: return text(IDS_REASON_SIZE);
+    case DropReason::ChecksumMismatch: return text(IDS_REASON_CHECKSUM);
     case DropReason::None: break;
     }
     return std::wstring();
@@ -68,32 +66,32 @@ std::wstring dropReason(const SourceAttempt& attempt)
 std::wstring archiveProblem(const InstallResult& result)
 {
     switch (result.archiveProblem) {
-    case ArchiveProblem::DiskSpace: return strings::installProblemDiskSpace;
-    case ArchiveProblem::TargetHoldsOther: return strings::installProblemTarget;
-    case ArchiveProblem::WriteFailed: return withCode(strings::installProblemWrite, result.result);
-    default: return strings::installProblemContent;
+    case ArchiveProblem::DiskSpace: return text(IDS_PROBLEM_DISK_SPACE);
+    case ArchiveProblem::TargetHoldsOther: return text(IDS_PROBLEM_TARGET_HOLDS_OTHER);
+    case ArchiveProblem::WriteFailed: return withCode(text(IDS_PROBLEM_WRITE_FAILED), result.result);
+    default: return text(IDS_PROBLEM_CONTENT);
     }
 }
 
 std::wstring outcomeLine(const InstallResult& result)
 {
     switch (result.outcome) {
-    case InstallOutcome::RefusedUrl: return filledIn(strings::installRefusedUrl, L"{url}", result.refusedUrl);
+    case InstallOutcome::RefusedUrl: return filledIn(text(IDS_LINE_INSTALL_REFUSED_URL), L"{url}", result.refusedUrl);
     case InstallOutcome::NoBuild:
-        return filledIn(filledIn(strings::installNoBuild, L"{arch}", result.architecture), L"{major}",
+        return filledIn(filledIn(text(IDS_INSTALL_NO_BUILD), L"{arch}", result.architecture), L"{major}",
                         decimalText(static_cast<unsigned>(result.major)));
-    case InstallOutcome::NoChecksum: return strings::installNoChecksum;
-    case InstallOutcome::NothingDelivered: return strings::installNothingDelivered;
-    case InstallOutcome::NothingVerified: return strings::installNothingVerified;
+    case InstallOutcome::NoChecksum: return text(IDS_LINE_INSTALL_NO_CHECKSUM);
+    case InstallOutcome::NothingDelivered: return text(IDS_LINE_INSTALL_NOTHING_DELIVERED);
+    case InstallOutcome::NothingVerified: return text(IDS_LINE_INSTALL_NOTHING_VERIFIED);
     case InstallOutcome::ArchiveRefused:
-        return filledIn(strings::installArchiveRefused, L"{problem}", archiveProblem(result));
-    case InstallOutcome::NeedsAdministrator: return strings::installNeedsAdministrator;
-    case InstallOutcome::Cancelled: return strings::installCancelled;
+        return filledIn(text(IDS_LINE_INSTALL_ARCHIVE_REFUSED), L"{problem}", archiveProblem(result));
+    case InstallOutcome::NeedsAdministrator: return text(IDS_INSTALL_NEEDS_ADMINISTRATOR);
+    case InstallOutcome::Cancelled: return text(IDS_INSTALL_CANCELLED);
     case InstallOutcome::IndexUnavailable:
     case InstallOutcome::Installed:
     case InstallOutcome::AlreadyInstalled: break;
     }
-    return strings::installIndexUnavailable;
+    return text(IDS_LINE_INSTALL_NO_INDEX);
 }
 
 bool folderCame(const InstallResult& result)
@@ -104,14 +102,14 @@ bool folderCame(const InstallResult& result)
 // A failure names every source tried and why it was dropped, in one box.
 void showFailure(const InstallResult& result)
 {
-    if (result.outcome == InstallOutcome::Cancelled) return showMessage(strings::installCancelled, MB_OK);
+    if (result.outcome == InstallOutcome::Cancelled) return showMessage(text(IDS_INSTALL_CANCELLED), MB_OK);
     showMessage(installFailureText(result), MB_OK | MB_ICONERROR);
 }
 
 std::wstring versionRow(const LtsRelease& release, bool newest)
 {
-    std::wstring row = filledIn(strings::installVersionRow, L"{major}", decimalText(static_cast<unsigned>(release.major)));
-    row = filledIn(row, L"{recommended}", newest ? strings::installRecommended : L"");
+    std::wstring row = filledIn(text(IDS_INSTALL_VERSION_ROW), L"{major}", decimalText(static_cast<unsigned>(release.major)));
+    row = filledIn(row, L"{recommended}", newest ? text(IDS_INSTALL_RECOMMENDED) : L"");
     return filledIn(row, L"{size}", megabytesText(release.packageSize));
 }
 
@@ -131,11 +129,11 @@ std::optional<int> chooseVersion(const InstallRequest& request)
 {
     std::vector<LtsRelease> releases;
     if (const HRESULT asked = ltsReleases(request, releases); FAILED(asked)) {
-        showMessage(withCode(strings::installNoIndex, asked), MB_OK | MB_ICONERROR);
+        showMessage(withCode(text(IDS_INSTALL_NO_INDEX), asked), MB_OK | MB_ICONERROR);
         return std::nullopt;
     }
     if (releases.empty()) {
-        showMessage(filledIn(strings::installNoLts, L"{arch}", machineArchitecture()), MB_OK | MB_ICONWARNING);
+        showMessage(filledIn(text(IDS_INSTALL_NO_LTS), L"{arch}", machineArchitecture()), MB_OK | MB_ICONWARNING);
         return std::nullopt;
     }
     std::vector<std::wstring> rows;
@@ -146,16 +144,19 @@ std::optional<int> chooseVersion(const InstallRequest& request)
     config.cbSize = sizeof config;
     config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION;
     config.dwCommonButtons = TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON;
-    config.pszWindowTitle = strings::installCaption;
-    config.pszMainInstruction = strings::installVersionInstruction;
-    config.pszContent = strings::installVersionContent;
+    const std::wstring caption = text(IDS_INSTALL_CAPTION);
+    const std::wstring instruction = text(IDS_INSTALL_VERSION_INSTRUCTION);
+    const std::wstring content = text(IDS_INSTALL_VERSION_CONTENT);
+    config.pszWindowTitle = caption.c_str();
+    config.pszMainInstruction = instruction.c_str();
+    config.pszContent = content.c_str();
     config.cRadioButtons = static_cast<UINT>(radios.size());
     config.pRadioButtons = radios.data();
     config.nDefaultRadioButton = firstVersionButton;
     int button = 0;
     int radio = 0;
     if (FAILED(showTaskDialog(config, &button, &radio))) {
-        showMessage(strings::installUnavailable, MB_OK | MB_ICONWARNING);
+        showMessage(text(IDS_INSTALL_UNAVAILABLE), MB_OK | MB_ICONWARNING);
         return std::nullopt;
     }
     if (button != IDOK || radio < firstVersionButton) return std::nullopt;
@@ -170,7 +171,7 @@ void installElevated(MainWindow& window, int major, ConfigureConversation& conve
     const ElevatedRun run =
         runElevated(window.handle(), L"--install " + decimalText(static_cast<unsigned>(major)) + L" --quiet");
     if (run.started && run.exitCodeRead && run.exitCode == exitcode::nothingWritten) {
-        return showMessage(strings::installElevatedStillRefused, MB_OK | MB_ICONERROR);
+        return showMessage(text(IDS_INSTALL_ELEVATED_STILL_REFUSED), MB_OK | MB_ICONERROR);
     }
     std::optional<ConsoleJavaVerdict> verdict;
     const bool wroteAll = run.started && run.exitCodeRead &&
@@ -186,7 +187,7 @@ std::optional<InstallResult> goOnAfterRefusal(MainWindow& window, InstallRequest
 {
     RefusalOffer offer;
     offer.machineJava = machineJavaAheadOfUser(readEnvironmentSources());
-    switch (askRefusalWay(strings::installNeedsAdministrator, offer)) {
+    switch (askRefusalWay(text(IDS_INSTALL_NEEDS_ADMINISTRATOR), offer)) {
     case RefusalWay::administrator:
         installElevated(window, request.major, *windowConversation(window));
         return std::nullopt;
@@ -195,7 +196,7 @@ std::optional<InstallResult> goOnAfterRefusal(MainWindow& window, InstallRequest
         configuration.scope = EnvironmentScope::user;
         return installWithProgress(request);
     case RefusalWay::unavailable:
-        showMessage(strings::installNeedsAdministrator, MB_OK | MB_ICONWARNING);
+        showMessage(text(IDS_INSTALL_NEEDS_ADMINISTRATOR), MB_OK | MB_ICONWARNING);
         break;
     case RefusalWay::nothing:
         break;
@@ -207,36 +208,38 @@ std::optional<InstallResult> goOnAfterRefusal(MainWindow& window, InstallRequest
 
 std::wstring installFailureText(const InstallResult& result)
 {
-    std::wstring text = outcomeLine(result);
+    std::wstring failure = outcomeLine(result);
     bool listed = false;
     for (const SourceAttempt& attempt : result.attempts) {
         if (attempt.reason == DropReason::None) continue;
-        if (!listed) text += strings::installFailedSources;
+        if (!listed) failure += text(IDS_INSTALL_FAILED_SOURCES);
         listed = true;
-        std::wstring line = filledIn(strings::installSourceLine, L"{source}", attempt.source.name);
+        std::wstring line = filledIn(text(IDS_INSTALL_SOURCE_LINE), L"{source}", attempt.source.name);
         line = filledIn(line, L"{url}", attempt.source.url);
-        text += filledIn(line, L"{reason}", dropReason(attempt));
+        failure += filledIn(line, L"{reason}", dropReason(attempt));
     }
-    return text + strings::installNothingWritten;
+    return failure + text(IDS_INSTALL_NOTHING_WRITTEN);
 }
 
 bool offerInstall()
 {
-    const std::wstring link = std::wstring(strings::installOffer) + L"\n" + strings::installOfferNote;
+    const std::wstring link = text(IDS_INSTALL_OFFER) + L"\n" + text(IDS_INSTALL_OFFER_NOTE);
+    const std::wstring caption = text(IDS_CONFIGURE_CAPTION);
+    const std::wstring warning = text(IDS_NO_JDK_FOUND);
     const TASKDIALOG_BUTTON buttons[] = {{installButton, link.c_str()}};
     TASKDIALOGCONFIG config{};
     config.cbSize = sizeof config;
     config.dwFlags = TDF_USE_COMMAND_LINKS | TDF_ALLOW_DIALOG_CANCELLATION;
     config.dwCommonButtons = TDCBF_CLOSE_BUTTON;
-    config.pszWindowTitle = strings::configureCaption;
+    config.pszWindowTitle = caption.c_str();
     config.pszMainIcon = TD_WARNING_ICON;
-    config.pszContent = strings::noJdkFound;
+    config.pszContent = warning.c_str();
     config.cButtons = ARRAYSIZE(buttons);
     config.pButtons = buttons;
     config.nDefaultButton = installButton;
     int chosen = 0;
     if (SUCCEEDED(showTaskDialog(config, &chosen, nullptr))) return chosen == installButton;
-    MessageBoxW(nullptr, strings::noJdkFound, strings::configureCaption, MB_TASKMODAL | MB_OK | MB_ICONWARNING);
+    MessageBoxW(nullptr, warning.c_str(), caption.c_str(), MB_TASKMODAL | MB_OK | MB_ICONWARNING);
     return false;
 }
 
@@ -248,7 +251,7 @@ void installFromWindow(MainWindow& window)
     request.major = *major;
     ConfigurationRequest configuration;
     std::optional<InstallResult> result = installWithProgress(request);
-    if (!result) return showMessage(strings::installUnavailable, MB_OK | MB_ICONWARNING);
+    if (!result) return showMessage(text(IDS_INSTALL_UNAVAILABLE), MB_OK | MB_ICONWARNING);
     if (result->outcome == InstallOutcome::NeedsAdministrator) {
         result = goOnAfterRefusal(window, request, configuration);
         if (!result) return;

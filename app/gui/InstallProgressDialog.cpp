@@ -1,10 +1,10 @@
 #include "InstallProgressDialog.h"
 
-#include "InstallTexts.h"
 #include "Messages.h"
 #include "NumberText.h"
 #include "ProgramWindowsDisabled.h"
 #include "SystemLibraries.h"
+#include "Texts.h"
 #include "Unique.h"
 
 #include <commctrl.h>
@@ -84,7 +84,7 @@ void start(HWND dialog, Job& job)
 void show(HWND dialog, Job& job)
 {
     ProgressView view = progressView(job.progress.snapshot(), job.request.major);
-    if (job.progress.cancelled()) view.instruction = strings::progressCancelling;
+    if (job.progress.cancelled()) view.instruction = text(IDS_PROGRESS_CANCELLING);
     // Only what changed: Wine lays the dialog out again for every text set.
     if (view.instruction != job.shown.instruction) {
         SendMessageW(dialog, TDM_SET_ELEMENT_TEXT, TDE_MAIN_INSTRUCTION,
@@ -126,14 +126,14 @@ HRESULT CALLBACK onNotification(HWND dialog, UINT notification, WPARAM wParam, L
 
 std::wstring speedText(uint64_t bytesPerSecond)
 {
-    return bytesPerSecond ? filledIn(strings::progressSpeed, L"{speed}", megabytesText(bytesPerSecond)) : L"";
+    return bytesPerSecond ? filledIn(text(IDS_PROGRESS_SPEED), L"{speed}", megabytesText(bytesPerSecond)) : L"";
 }
 
-std::wstring bytesText(const wchar_t* pattern, const ProgressSnapshot& snapshot)
+std::wstring bytesText(const std::wstring& pattern, const ProgressSnapshot& snapshot)
 {
-    std::wstring text = filledIn(pattern, L"{done}", megabytesText(snapshot.done));
-    text = filledIn(text, L"{total}", megabytesText(snapshot.total));
-    return filledIn(text, L"{speed}", speedText(snapshot.bytesPerSecond));
+    std::wstring line = filledIn(pattern, L"{done}", megabytesText(snapshot.done));
+    line = filledIn(line, L"{total}", megabytesText(snapshot.total));
+    return filledIn(line, L"{speed}", speedText(snapshot.bytesPerSecond));
 }
 
 int permilleOf(const ProgressSnapshot& snapshot)
@@ -154,16 +154,16 @@ std::wstring megabytesText(uint64_t bytes)
 
 ProgressView progressView(const ProgressSnapshot& snapshot, int major)
 {
-    const std::wstring source = filledIn(strings::progressSource, L"{source}", snapshot.source);
+    const std::wstring source = filledIn(text(IDS_PROGRESS_SOURCE), L"{source}", snapshot.source);
     switch (snapshot.step) {
-    case InstallStep::Index: return {strings::installAsking, L"", 0};
+    case InstallStep::Index: return {text(IDS_LINE_INSTALL_INDEX), L"", 0};
     case InstallStep::Download:
-        return {filledIn(strings::progressDownload, L"{major}", decimalText(static_cast<unsigned>(major))),
-                source + L"\n" + bytesText(strings::progressBytes, snapshot), permilleOf(snapshot)};
+        return {filledIn(text(IDS_PROGRESS_DOWNLOAD), L"{major}", decimalText(static_cast<unsigned>(major))),
+                source + L"\n" + bytesText(text(IDS_PROGRESS_BYTES), snapshot), permilleOf(snapshot)};
     case InstallStep::Verify:
-        return {strings::progressVerify, source + L"\n" + strings::progressVerifyNote, progressRange};
+        return {text(IDS_LINE_INSTALL_VERIFY), source + L"\n" + text(IDS_PROGRESS_VERIFY_NOTE), progressRange};
     case InstallStep::Unpack:
-        return {strings::progressUnpack, bytesText(strings::progressUnpacked, snapshot), permilleOf(snapshot)};
+        return {text(IDS_LINE_INSTALL_UNPACK), bytesText(text(IDS_PROGRESS_UNPACKED), snapshot), permilleOf(snapshot)};
     }
     return {};
 }
@@ -176,8 +176,10 @@ std::optional<InstallResult> installWithProgress(const InstallRequest& request)
     config.cbSize = sizeof config;
     config.dwFlags = TDF_SHOW_PROGRESS_BAR | TDF_CALLBACK_TIMER | TDF_ALLOW_DIALOG_CANCELLATION;
     config.dwCommonButtons = TDCBF_CANCEL_BUTTON;
-    config.pszWindowTitle = strings::installCaption;
-    config.pszMainInstruction = strings::installAsking;
+    const std::wstring caption = text(IDS_INSTALL_CAPTION);
+    const std::wstring asking = text(IDS_LINE_INSTALL_INDEX);
+    config.pszWindowTitle = caption.c_str();
+    config.pszMainInstruction = asking.c_str();
     config.pszContent = L" ";
     config.pfCallback = onNotification;
     config.lpCallbackData = reinterpret_cast<LONG_PTR>(&job);

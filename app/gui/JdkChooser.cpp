@@ -2,25 +2,25 @@
 
 #include "HomeListDialog.h"
 #include "Messages.h"
-#include "WindowTexts.h"
+#include "Texts.h"
 
 namespace {
 
 std::wstring orUnknown(const std::wstring& value)
 {
-    return value.empty() ? strings::chooserUnknown : value;
+    return value.empty() ? text(IDS_CHOOSER_UNKNOWN) : value;
 }
 
 // "JDK 17.0.10（Eclipse Adoptium，x64）  C:\Program Files\Java\jdk-17"
 std::wstring describeHome(const JavaHome& home)
 {
-    const std::wstring arch = home.release.arch == JavaArch::unknown ? strings::chooserUnknown
+    const std::wstring arch = home.release.arch == JavaArch::unknown ? text(IDS_CHOOSER_UNKNOWN)
                                                                      : archName(home.release.arch);
-    std::wstring text = std::wstring(home.kind == JavaKind::jdk ? L"JDK " : L"JRE ") +
-                        orUnknown(home.release.version) + L"（" + orUnknown(home.release.vendor) + L"，" + arch +
-                        L"）  " + home.folder;
-    if (home.perUser) text += strings::chooserPerUser;
-    return text;
+    std::wstring line = filledIn(text(IDS_CHOOSER_HOME_LINE), L"{version}", orUnknown(home.release.version));
+    line = filledIn(filledIn(line, L"{vendor}", orUnknown(home.release.vendor)), L"{arch}", arch);
+    line = std::wstring(home.kind == JavaKind::jdk ? L"JDK " : L"JRE ") + filledIn(line, L"{folder}", home.folder);
+    if (home.perUser) line += text(IDS_CHOOSER_PER_USER);
+    return line;
 }
 
 // A JDK the machine scope can use: not a JRE, not in a user's profile.
@@ -63,7 +63,7 @@ OfferedHome offeredHome(const std::vector<JavaHome>& homes)
 {
     const JavaHome* preselected = preselectedHome(homes);
     const JavaHome& home = preselected ? *preselected : homes.front();
-    return {home.folder, filledIn(strings::chooserOneHome, L"{home}", describeHome(home))};
+    return {home.folder, filledIn(text(IDS_CHOOSER_ONE_HOME), L"{home}", describeHome(home))};
 }
 
 // Task-modal without an owner, as the window's other boxes: every window of
@@ -71,7 +71,7 @@ OfferedHome offeredHome(const std::vector<JavaHome>& homes)
 std::optional<std::wstring> offerOneHome(const std::vector<JavaHome>& homes)
 {
     const OfferedHome offered = offeredHome(homes);
-    const int answer = MessageBoxW(nullptr, offered.question.c_str(), strings::chooserTitle,
+    const int answer = MessageBoxW(nullptr, offered.question.c_str(), text(IDS_CHOOSER_TITLE).c_str(),
                                    MB_OKCANCEL | MB_ICONQUESTION | MB_TASKMODAL);
     if (answer != IDOK) return std::nullopt;
     return offered.folder;

@@ -4,8 +4,8 @@
 #include "ControlTable.h"
 #include "NoticeLabel.h"
 #include "PaintScope.h"
+#include "Texts.h"
 #include "WindowClass.h"
-#include "WindowTexts.h"
 
 #include <iterator>
 
@@ -142,7 +142,8 @@ bool MainWindow::createFrame(HINSTANCE instance)
 {
     const POINT position = centredPosition();
     // The window procedure takes the handle over at WM_NCCREATE.
-    if (!CreateWindowExW(0, mainWindowClass, strings::windowTitle, layout::windowStyle, position.x, position.y,
+    const std::wstring title = text(IDS_WINDOW_TITLE);
+    if (!CreateWindowExW(0, mainWindowClass, title.c_str(), layout::windowStyle, position.x, position.y,
                          layout::windowWidth, layout::windowHeight, nullptr, nullptr, instance, this)) {
         return false;
     }
@@ -176,7 +177,8 @@ bool MainWindow::createControls(HINSTANCE instance)
 
 bool MainWindow::createControl(HINSTANCE instance, const ControlDescription& description)
 {
-    HWND created = CreateWindowExW(description.exStyle, windowClassOf(description.kind), description.text,
+    const std::wstring caption = description.text == noText ? std::wstring() : text(description.text);
+    HWND created = CreateWindowExW(description.exStyle, windowClassOf(description.kind), caption.c_str(),
                                    childStyle | description.style, description.left, description.top,
                                    description.width, description.height, handle(),
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(description.id)), instance,

@@ -4,7 +4,6 @@
 #include "ProgramWindowsDisabled.h"
 #include "SystemLibraries.h"
 #include "Texts.h"
-#include "WindowTexts.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -29,23 +28,27 @@ HRESULT CALLBACK showShield(HWND dialog, UINT notification, WPARAM, LPARAM, LONG
 
 std::wstring thisUserLinkText(const RefusalOffer& offer)
 {
-    if (!offer.machineJava) return strings::refusalThisUser;
-    return filledIn(strings::refusalThisUserMachineJava, L"{file}", *offer.machineJava);
+    if (!offer.machineJava) return text(IDS_REFUSAL_THIS_USER);
+    return filledIn(text(IDS_REFUSAL_THIS_USER_MACHINE_JAVA), L"{file}", *offer.machineJava);
 }
 
 RefusalWay askRefusalWay(const std::wstring& outcome, const RefusalOffer& offer)
 {
+    const std::wstring administrator = text(IDS_REFUSAL_AS_ADMINISTRATOR);
     const std::wstring thisUser = thisUserLinkText(offer);
-    std::vector<TASKDIALOG_BUTTON> buttons = {{administratorButton, strings::refusalAsAdministrator}};
+    const std::wstring nothing = text(IDS_REFUSAL_NOTHING);
+    const std::wstring caption = text(IDS_CONFIGURE_CAPTION);
+    const std::wstring instruction = text(IDS_REFUSAL_INSTRUCTION);
+    std::vector<TASKDIALOG_BUTTON> buttons = {{administratorButton, administrator.c_str()}};
     if (offer.thisUser) buttons.push_back({thisUserButton, thisUser.c_str()});
-    buttons.push_back({nothingButton, strings::refusalNothing});
+    buttons.push_back({nothingButton, nothing.c_str()});
     TASKDIALOGCONFIG config{};
     config.cbSize = sizeof config;
     config.dwFlags = TDF_USE_COMMAND_LINKS | TDF_ALLOW_DIALOG_CANCELLATION;
-    config.pszWindowTitle = strings::configureCaption;
+    config.pszWindowTitle = caption.c_str();
     // The commonest situation of all, not an error: a warning.
     config.pszMainIcon = TD_WARNING_ICON;
-    config.pszMainInstruction = strings::refusalInstruction;
+    config.pszMainInstruction = instruction.c_str();
     config.pszContent = outcome.c_str();
     config.cButtons = static_cast<UINT>(buttons.size());
     config.pButtons = buttons.data();

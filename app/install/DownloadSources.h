@@ -9,7 +9,7 @@
 
 inline constexpr wchar_t defaultIndex[] = L"https://api.adoptium.net";
 inline constexpr wchar_t tsinghuaMirror[] = L"https://mirrors.tuna.tsinghua.edu.cn/Adoptium";
-inline constexpr wchar_t tsinghuaName[] = L"清华大学开源软件镜像站";
+inline constexpr wchar_t tsinghuaName[] = L"mirrors.tuna.tsinghua.edu.cn";
 inline constexpr wchar_t adoptiumName[] = L"Adoptium";
 
 // Index: the index itself, named in a failure when its answer did not come.
@@ -17,7 +17,7 @@ enum class SourceKind { GivenMirror, Tsinghua, IndexLink, Index };
 
 struct DownloadSource {
     SourceKind kind;
-    std::wstring name;  // for people: the mirror's host, 清华大学开源软件镜像站 or Adoptium
+    std::wstring name;  // the mirror's host or Adoptium; the texts name the built-in mirror
     std::wstring url;
 };
 

@@ -39,7 +39,7 @@ ensure_packages() {
         /usr/bin/openssl:openssl
     )
     install_missing "${wanted[@]}"
-    ensure_chinese_locale
+    ensure_locales
 }
 
 # What scripts/fuzz needs: the native clang, libFuzzer and the sanitizers'
@@ -68,11 +68,15 @@ install_missing() {
 }
 
 # Wine takes code page 936 from LC_ALL even without the glibc locale, but then
-# cannot create or open a file whose name is not plain ASCII.
-ensure_chinese_locale() {
-    locale -a 2>/dev/null | grep -qix 'zh_CN.utf8' && return 0
-    log "generating the zh_CN.UTF-8 locale"
-    as_root localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+# cannot create or open a file whose name is not plain ASCII. The English
+# tests run under en_US.UTF-8, which needs its glibc locale the same way.
+ensure_locales() {
+    local name
+    for name in zh_CN en_US; do
+        locale -a 2>/dev/null | grep -qix "$name.utf8" && continue
+        log "generating the $name.UTF-8 locale"
+        as_root localedef -i "$name" -f UTF-8 "$name.UTF-8"
+    done
 }
 
 build_tree() {

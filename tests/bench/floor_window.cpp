@@ -2,19 +2,29 @@
 // take, and nothing else, written as plainly as Win32 allows. One function,
 // wWinMain, does them in order; two window procedures paint, and the message
 // loop itself does the keyboard handling. No product library, table or owner:
-// the texts come from the window's own header and the icon and the manifest
-// from its resources (floor.rc), so both programs show exactly the same.
+// the texts, the icon and the manifest come from the tool's own resources
+// (floor.rc), so both programs show exactly the same.
 // The geometry below is MainWindow's (app/gui/ControlTable.h).
 
-#include "WindowTexts.h"
+#include "TextIds.h"
 
 #include <windows.h>
 #include <ole2.h>
 #include <shellapi.h>
 
 #include <cwchar>
+#include <string>
 
 namespace {
+
+// A string of the tool's tables, in the language LoadStringW picks.
+std::wstring floorText(TextId id)
+{
+    const wchar_t* first = nullptr;
+    const int length =
+        LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(id), reinterpret_cast<LPWSTR>(&first), 0);
+    return length > 0 ? std::wstring(first, static_cast<size_t>(length)) : std::wstring();
+}
 
 constexpr int configureId = 100;
 constexpr int editId = 110;
@@ -106,7 +116,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     windowClass.lpszClassName = L"ZovrelFloorLabel";
     RegisterClassExW(&windowClass);
 
-    HWND window = CreateWindowExW(0, L"ZovrelFloorWindow", strings::windowTitle, windowStyle,
+    HWND window = CreateWindowExW(0, L"ZovrelFloorWindow", floorText(IDS_WINDOW_TITLE).c_str(), windowStyle,
                                   (GetSystemMetrics(SM_CXSCREEN) - windowWidth) / 2,
                                   (GetSystemMetrics(SM_CYSCREEN) - windowHeight) / 2, windowWidth, windowHeight,
                                   nullptr, nullptr, instance, nullptr);
@@ -129,11 +139,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         return CreateWindowExW(exStyle, className, text, style, left, top, width, height, window,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     };
-    child(L"ZovrelFloorLabel", strings::antivirusNotice, childStyle, 0, noticeId, 16, 105, 432, 24);
-    HWND browse = child(L"BUTTON", strings::browseButton, buttonStyle, 0, browseId, 269, 17, 75, 32);
+    child(L"ZovrelFloorLabel", floorText(IDS_ANTIVIRUS_NOTICE).c_str(), childStyle, 0, noticeId, 16, 105, 432, 24);
+    HWND browse = child(L"BUTTON", floorText(IDS_BROWSE_BUTTON).c_str(), buttonStyle, 0, browseId, 269, 17, 75, 32);
     HWND edit = child(L"EDIT", L"", childStyle | ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, editId,
                       16, 17, 248, 32);
-    HWND configure = child(L"BUTTON", strings::configureButton, buttonStyle, 0, configureId, 16, 63, 328, 40);
+    HWND configure =
+        child(L"BUTTON", floorText(IDS_CONFIGURE_BUTTON).c_str(), buttonStyle, 0, configureId, 16, 63, 328, 40);
     SendMessageW(configure, WM_SETFONT, reinterpret_cast<WPARAM>(buttonFont), TRUE);
     SendMessageW(browse, WM_SETFONT, reinterpret_cast<WPARAM>(buttonFont), TRUE);
     SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);

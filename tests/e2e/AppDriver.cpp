@@ -185,7 +185,7 @@ AppDriver::AppDriver(const StartOptions& options)
 
     HWND found = nullptr;
     waitUntil([&] {
-        found = findTopLevel(processId_, [](HWND candidate) { return windowText(candidate) == windowTitle; });
+        found = findTopLevel(processId_, [&](HWND candidate) { return windowText(candidate) == options.title; });
         return found != nullptr || WaitForSingleObject(process_.get(), 0) == WAIT_OBJECT_0;
     });
     window_ = found;

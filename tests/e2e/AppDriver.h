@@ -25,6 +25,7 @@ namespace e2e {
 // The window's texts and child ids, written out here on purpose rather than
 // taken from the product's headers, so a test notices when those change.
 inline constexpr wchar_t windowTitle[] = L"Zovrel工具-①键配置java环境 v0.2.0";
+inline constexpr wchar_t englishWindowTitle[] = L"Zovrel JavaEnv - one-click Java setup v0.2.0";
 namespace id {
 inline constexpr int configureButton = 100;  // 按钮1
 inline constexpr int folderEdit = 110;       // 编辑框1
@@ -51,6 +52,7 @@ struct StartOptions {
     std::wstring executable = toolPath();
     std::wstring currentDirectory;  // empty: the test's own
     std::wstring arguments;         // appended to the quoted executable path
+    std::wstring title = windowTitle;  // the main window's, which it is found by
 };
 
 // A key, with a modifier held while it is pressed: {VK_TAB}, {VK_TAB, VK_SHIFT}.

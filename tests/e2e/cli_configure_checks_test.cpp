@@ -347,6 +347,14 @@ protected:
     HWND window = nullptr;
 };
 
+// The command lines of the processes the tool started, for a failure message.
+std::string startedList(const std::vector<std::wstring>& started)
+{
+    std::string list;
+    for (const std::wstring& commandLine : started) list += testsupport::brief(commandLine) + "\n";
+    return list;
+}
+
 // Every child's text, one per line: what the dialog shows besides its buttons.
 BOOL CALLBACK appendText(HWND child, LPARAM texts)
 {
@@ -419,7 +427,8 @@ TEST_F(Elevation, NothingLeavesEverythingAsItWas)
     ASSERT_NE(dialog, nullptr);
 
     EXPECT_FALSE(after(dialog, writeNothing).has_value()) << "declining must end the click";
-    EXPECT_TRUE(tool.childCommandLines().empty()) << "declining started another instance";
+    EXPECT_TRUE(tool.childCommandLines().empty())
+        << "declining started another instance: " << startedList(tool.childCommandLines());
     EXPECT_TRUE(machineUnchanged());
     EXPECT_FALSE(testsupport::readValue({HKEY_LOCAL_MACHINE, L"Software\\Zovrel\\JavaEnv"}, L"State").has_value())
         << "a refused run leaves no undo record";
@@ -440,7 +449,7 @@ TEST_F(Elevation, AdministratorRunsOurselvesWithTheFolderQuotedForcedAndQuiet)
     const std::optional<e2e::MessageBoxContent> result = after(dialog, asAdministrator);
 
     const std::vector<std::wstring> started = tool.childCommandLines();
-    ASSERT_EQ(started.size(), 1u);
+    ASSERT_EQ(started.size(), 1u) << startedList(started);
     const std::wstring expectedTail = L" --java-home \"" + jdk.home() + L"\" --force --quiet";
     ASSERT_GE(started[0].size(), expectedTail.size());
     EXPECT_EQ(started[0].substr(started[0].size() - expectedTail.size()), expectedTail) << started[0].c_str();
@@ -462,7 +471,7 @@ TEST_F(Elevation, AdministratorStillRefusedSaysSoFromTheExitCode)
 
     const std::optional<e2e::MessageBoxContent> result = after(dialog, asAdministrator);
 
-    ASSERT_EQ(tool.childCommandLines().size(), 1u);
+    ASSERT_EQ(tool.childCommandLines().size(), 1u) << startedList(tool.childCommandLines());
     EXPECT_EQ(tool.childExitCode(0), 2u);
     ASSERT_TRUE(result.has_value());
     // The likely causes, what was written (nothing) and what to do next.
@@ -485,7 +494,8 @@ TEST_F(Elevation, ThisUserWritesTheUserScopeAndLeavesTheMachineAlone)
 
     const std::optional<e2e::MessageBoxContent> result = after(dialog, forThisUser);
 
-    EXPECT_TRUE(tool.childCommandLines().empty()) << "the user scope needs no elevation";
+    EXPECT_TRUE(tool.childCommandLines().empty())
+        << "the user scope needs no elevation: " << startedList(tool.childCommandLines());
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->text.rfind(L"已写入当前用户的环境变量。", 0), 0u) << testsupport::brief(result->text);
     EXPECT_EQ(testsupport::readValue(userEnvironment, L"JAVA_HOME"), (StoredValue{REG_SZ, jdk.home()}));

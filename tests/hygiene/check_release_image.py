@@ -153,6 +153,28 @@ def version_strings(pe):
     return strings
 
 
+def check_version_languages(pe, checks):
+    """A string block, and a Translation pair, for each language the tool speaks."""
+    blocks = set()
+    for file_info in getattr(pe, "FileInfo", []):
+        for block in file_info:
+            for table in getattr(block, "StringTable", []):
+                blocks.add(table.LangID.decode("ascii").upper())
+    checks.expect({"040904B0", "080404B0"} <= blocks, "version strings in English (US) and Simplified Chinese",
+                  ", ".join(sorted(blocks)))
+    # pefile keeps only the last pair of Translation: read the value itself,
+    # which follows its header (length, value length, type), key and padding.
+    data = pe.__data__
+    key = "Translation\0".encode("utf-16-le")
+    at = data.find(key)
+    pairs = []
+    if at >= 6:
+        value_length = struct.unpack_from("<H", data, at - 4)[0]
+        value = at + len(key) + (-(at + len(key)) % 4)
+        pairs = ["%04x %04x" % struct.unpack_from("<HH", data, value + offset) for offset in range(0, value_length, 4)]
+    checks.expect("0409 04b0" in pairs and "0804 04b0" in pairs, "Translation lists both languages", ", ".join(pairs))
+
+
 def check_version_words(pe, exe_path, checks):
     strings = version_strings(pe)
     checks.expect(bool(strings), "VERSIONINFO has strings", ", ".join(sorted(strings)))
@@ -341,6 +363,7 @@ def main():
     check_sections(pe, checks)
     check_manifest(pe, checks)
     check_version_words(pe, arguments.exe, checks)
+    check_version_languages(pe, checks)
     check_icon(pe, checks)
     check_imports(pe, checks)
     check_load_configuration(pe, checks)

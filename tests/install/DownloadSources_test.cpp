@@ -65,7 +65,7 @@ TEST_P(SourceOrder, FollowsTheRules)
     }
 }
 
-const Expected tsinghua{SourceKind::Tsinghua, L"清华大学开源软件镜像站", tsinghuaUrl};
+const Expected tsinghua{SourceKind::Tsinghua, L"mirrors.tuna.tsinghua.edu.cn", tsinghuaUrl};
 const Expected adoptium{SourceKind::IndexLink, L"Adoptium", link};
 const Expected labMirror{SourceKind::GivenMirror, L"mirror.lab.example", labMirrorUrl};
 const Expected policyMirror{SourceKind::GivenMirror, L"policy.lab.example", policyMirrorUrl};

@@ -357,9 +357,9 @@ std::ostream& operator<<(std::ostream& out, const FailureCase& c)
 }
 
 const FailureCase failureCases[] = {
-    {"mirror404+upstream500", L"没有一个下载源提供了安装包。", L"服务器回答 HTTP 404", L"服务器回答 HTTP 500"},
+    {"mirror404+upstream500", L"没有一个下载源提供了安装包。", L"服务器答复 HTTP 404", L"服务器答复 HTTP 500"},
     {"mirrorhtml+badsum", L"收到了文件，但没有一个通过校验。",
-     L"收到的是一个网页而不是安装包（镜像故障或需要登录的网络）", L"SHA-256 校验值与索引不符"},
+     L"收到的是网页而不是安装包（可能需要先登录网络，或镜像有误）", L"SHA-256 校验值与索引不符"},
 };
 
 class FailedWindowInstall : public WindowInstall, public testing::WithParamInterface<FailureCase> {};

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -52,7 +53,44 @@ const ParseCase parseCases[] = {
     {"show and help together", {L"--show", L"--help"}, CommandMode::usageError, L"", false, false, L"--help"},
     {"show and a folder together", {L"--show", L"--java-home", L"C:\\jdk"}, CommandMode::usageError, L"", false,
      false, L"--java-home"},
+    {"language alone: the window", {L"--lang", L"en"}, CommandMode::window, L"", false, false, L""},
+    {"language with a folder", {L"--java-home", L"C:\\jdk", L"--lang", L"zh-CN"}, CommandMode::configure,
+     L"C:\\jdk", false, false, L""},
+    {"language not offered", {L"--lang", L"de"}, CommandMode::usageError, L"", false, false, L"de"},
+    {"language names are exact", {L"--help", L"--lang", L"EN"}, CommandMode::usageError, L"", false, false, L"EN"},
+    {"language missing", {L"--show", L"--lang"}, CommandMode::usageError, L"", false, false, L"--lang"},
+    {"language given twice", {L"--lang", L"en", L"--lang", L"en"}, CommandMode::usageError, L"", false, false,
+     L"--lang"},
 };
+
+// --lang wherever it stands, read before anything else can go wrong.
+struct LanguageCase {
+    const char* label;
+    std::vector<std::wstring> arguments;
+    std::optional<TextLanguage> language;
+};
+
+std::ostream& operator<<(std::ostream& out, const LanguageCase& c)
+{
+    return out << c.label;
+}
+
+const LanguageCase languageCases[] = {
+    {"none", {L"--show"}, std::nullopt},
+    {"english", {L"--lang", L"en"}, TextLanguage::english},
+    {"chinese after a wrong option", {L"--bogus", L"--lang", L"zh-CN"}, TextLanguage::chinese},
+    {"not offered", {L"--lang", L"fr"}, std::nullopt},
+    {"value missing", {L"--show", L"--lang"}, std::nullopt},
+};
+
+class LanguageOption : public testing::TestWithParam<LanguageCase> {};
+
+TEST_P(LanguageOption, NamesTheTextsLanguage)
+{
+    EXPECT_EQ(requestedLanguage(GetParam().arguments), GetParam().language);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, LanguageOption, testing::ValuesIn(languageCases));
 
 // The scope, Java-first and undo options and the forms they may take.
 struct ScopeCase {

@@ -79,8 +79,8 @@ TEST(InstallFailureText, NamesEverySourceTriedAndWhyItWasDropped)
     result.attempts.push_back({{SourceKind::IndexLink, L"Adoptium", L"https://a/x.zip"}, DropReason::Stalled});
 
     EXPECT_EQ(installFailureText(result), L"没有一个下载源提供了安装包。\n\n尝试过的下载源："
-                                          L"\n• 清华大学开源软件镜像站（https://m/21/x.zip）：服务器回答 HTTP 404"
-                                          L"\n• Adoptium（https://a/x.zip）：20 秒没有收到数据"
+                                          L"\n• 清华大学开源软件镜像站（https://m/21/x.zip）：服务器答复 HTTP 404"
+                                          L"\n• Adoptium（https://a/x.zip）：20 秒内没有收到任何数据"
                                           L"\n\n没有写入任何环境变量。");
 }
 
@@ -90,7 +90,7 @@ TEST(InstallFailureText, WithoutSourcesSaysTheOutcomeAlone)
     EXPECT_EQ(installFailureText(result), L"索引没有给出安装包的校验值，为安全起见没有下载。\n\n没有写入任何环境变量。");
     result = failedWith(InstallOutcome::ArchiveRefused);
     result.archiveProblem = ArchiveProblem::DiskSpace;
-    EXPECT_EQ(installFailureText(result), L"无法安装下载的压缩包：磁盘空间不足。\n\n没有写入任何环境变量。");
+    EXPECT_EQ(installFailureText(result), L"无法安装下载的压缩包：磁盘空间不足\n\n没有写入任何环境变量。");
 }
 
 }  // namespace
