@@ -174,7 +174,7 @@ std::wstring megabytes(uint64_t bytes)
 // user's .jdks and Program Files hold no JDK of the server's and the
 // temporary folder no part, before and after. `Base` decides what else is
 // set up and put back.
-template <typename Base>
+template <typename Base, bool english = false>
 class InstallDriver : public Base {
 protected:
     void SetUp() override
@@ -245,9 +245,19 @@ protected:
         return text;
     }
 
+    static e2e::StartOptions startOptions()
+    {
+        e2e::StartOptions options;
+        if (english) {
+            options.arguments = L"--lang en";
+            options.title = e2e::englishWindowTitle;
+        }
+        return options;
+    }
+
     std::wstring userJdks;
     std::wstring machineJdks;
-    AppDriver app;
+    AppDriver app{startOptions()};
 };
 
 // The machine and user scopes as MachineEnvironmentTest sets them and puts them back.
@@ -388,6 +398,51 @@ TEST_P(FailedWindowInstall, NamesEverySourceInOneBox)
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, FailedWindowInstall, testing::ValuesIn(failureCases));
+
+// No character of the Han script, of CJK punctuation or of the full-width forms.
+bool holdsNoChinese(const std::wstring& shown)
+{
+    for (const wchar_t unit : shown) {
+        if ((unit >= 0x2E80 && unit <= 0x9FFF) || (unit >= 0x3000 && unit <= 0x303F) || (unit >= 0xFF00 && unit <= 0xFFEF)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class EnglishWindowInstall : public InstallDriver<e2e::MachineEnvironmentTest, true> {
+protected:
+    void TearDown() override
+    {
+        clear();
+        MachineEnvironmentTest::TearDown();
+    }
+};
+
+// In English from the offer to the failure box: the version rows, the
+// progress and every source's reason.
+TEST_F(EnglishWindowInstall, SpeaksEnglishFromTheOfferToTheFailure)
+{
+    const std::wstring index = pointPolicyAt("mirror404+upstream500~english", true);
+    const std::wstring size = megabytes(packageSize(index));
+    ASSERT_TRUE(app.ready());
+
+    HWND choice = versionChoice();
+
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(e2e::windowText(GetDlgItem(choice, newestVersion)), L"JDK 21 (recommended)   " + size + L" MB to download");
+    EXPECT_TRUE(holdsNoChinese(e2e::windowText(choice)));
+    e2e::pressDialogButton(choice, IDOK);
+    HWND box = app.waitForMessageBox(installWaitMs);
+    ASSERT_NE(box, nullptr) << "no box after the failure";
+    const e2e::MessageBoxContent content = e2e::readMessageBox(box);
+    EXPECT_EQ(content.text.rfind(L"No download source delivered the package.\n\nDownload sources tried:", 0), 0u)
+        << testsupport::brief(content.text);
+    EXPECT_NE(content.text.find(L"HTTP 404"), std::wstring::npos) << testsupport::brief(content.text);
+    EXPECT_TRUE(holdsNoChinese(content.text + e2e::windowText(box))) << testsupport::brief(content.text);
+    e2e::pressDialogButton(box, IDOK);
+    EXPECT_TRUE(machineUnchanged());
+}
 
 // Run with Program Files' Eclipse Adoptium unwritable, as it is for a user
 // without administrator rights.
