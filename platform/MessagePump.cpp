@@ -19,3 +19,13 @@ void processPendingMessages()
         processMessage(msg);
     }
 }
+
+bool waitDispatchingMessages(HANDLE object)
+{
+    for (;;) {
+        const DWORD woken = MsgWaitForMultipleObjects(1, &object, FALSE, INFINITE, QS_ALLINPUT);
+        if (woken == WAIT_OBJECT_0) return true;
+        if (woken != WAIT_OBJECT_0 + 1) return false;
+        processPendingMessages();
+    }
+}

@@ -11,3 +11,7 @@ void processMessage(const MSG& msg);
 // Handles every message waiting in the thread's queue. A WM_QUIT stays in
 // the queue for the main loop and ends the processing.
 void processPendingMessages();
+
+// Waits for `object` while handling the thread's messages, so that its
+// windows keep painting meanwhile. False when the wait failed.
+bool waitDispatchingMessages(HANDLE object);

@@ -7,20 +7,6 @@
 
 #include <shellapi.h>
 
-namespace {
-
-bool waitDispatchingMessages(HANDLE process)
-{
-    for (;;) {
-        const DWORD woken = MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT);
-        if (woken == WAIT_OBJECT_0) return true;
-        if (woken != WAIT_OBJECT_0 + 1) return false;
-        processPendingMessages();
-    }
-}
-
-}  // namespace
-
 ElevatedRun runElevated(HWND owner, const std::wstring& parameters)
 {
     const std::wstring executable = ownExecutablePath();

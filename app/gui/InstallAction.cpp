@@ -6,6 +6,7 @@
 #include "InstallFlow.h"
 #include "InstallProgressDialog.h"
 #include "MainWindow.h"
+#include "MessagePump.h"
 #include "Messages.h"
 #include "NewProcessEnvironment.h"
 #include "NumberText.h"
@@ -13,12 +14,14 @@
 #include "RefusalDialog.h"
 #include "SystemLibraries.h"
 #include "Texts.h"
+#include "Unique.h"
 #include "UserScopeForecast.h"
 
 #include <commctrl.h>
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -113,14 +116,39 @@ std::wstring versionRow(const LtsRelease& release, bool newest)
     return filledIn(row, L"{size}", megabytesText(release.packageSize));
 }
 
-// The index's LTS majors, asked while the window shows the wait cursor.
+struct LtsFetch {
+    const InstallRequest& request;
+    std::wstring architecture;
+    std::vector<LtsRelease> releases;
+    HRESULT result = E_FAIL;
+};
+
+DWORD WINAPI fetchLts(void* parameter)
+{
+    LtsFetch& fetch = *static_cast<LtsFetch*>(parameter);
+    fetch.result = fetchLtsReleases(fetch.request.policy.index, fetch.architecture, fetch.request.stallMilliseconds,
+                                    fetch.releases);
+    return 0;
+}
+
+// The index's LTS majors, asked on a thread of its own: on a slow network
+// the index takes seconds to answer, and meanwhile the window, disabled as
+// under a box and showing the wait cursor, keeps painting instead of hanging.
 HRESULT ltsReleases(const InstallRequest& request, std::vector<LtsRelease>& releases)
 {
-    const HCURSOR before = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    const HRESULT asked = fetchLtsReleases(request.policy.index, machineArchitecture(), request.stallMilliseconds,
-                                           releases);
-    SetCursor(before);
-    return asked;
+    LtsFetch fetch{request, machineArchitecture(), {}, E_FAIL};
+    const UniqueHandleKernel worker(CreateThread(nullptr, 0, fetchLts, &fetch, 0, nullptr));
+    if (!worker) return HRESULT_FROM_WIN32(GetLastError());
+    {
+        const ProgramWindowsDisabled modal(GetActiveWindow());
+        const HCURSOR before = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        const bool ended = waitDispatchingMessages(worker.get());
+        SetCursor(before);
+        // The fetch writes into `fetch`: it must end before `fetch` does.
+        if (!ended) WaitForSingleObject(worker.get(), INFINITE);
+    }
+    releases = std::move(fetch.releases);
+    return fetch.result;
 }
 
 // The major to install: the newest preselected. Nothing when the user
