@@ -7,51 +7,11 @@
 
 namespace {
 
-std::wstring withCode(const std::wstring& pattern, HRESULT code)
-{
-    return filledIn(pattern, L"{code}", describeError(code));
-}
-
-std::wstring dropReason(const SourceAttempt& attempt)
-{
-    switch (attempt.reason) {
-    case DropReason::RefusedUrl: return text(IDS_REASON_REFUSED_URL);
-    case DropReason::NetworkFailure: return withCode(text(IDS_REASON_NETWORK), attempt.result);
-    case DropReason::HttpStatus:
-        return filledIn(text(IDS_REASON_HTTP_STATUS), L"{status}", decimalText(attempt.httpStatus));
-    case DropReason::Stalled: return text(IDS_REASON_STALLED);
-    case DropReason::Cancelled: return text(IDS_REASON_CANCELLED);
-    case DropReason::LocalFile: return withCode(text(IDS_REASON_LOCAL_FILE), attempt.result);
-    case DropReason::EmptyBody: return text(IDS_REASON_EMPTY_BODY);
-    case DropReason::HtmlPage: return text(IDS_REASON_HTML_PAGE);
-    case DropReason::SizeMismatch: return text(IDS_REASON_SIZE);
-    case DropReason::ChecksumMismatch: return text(IDS_REASON_CHECKSUM);
-    case DropReason::None: break;
-    }
-    return std::wstring();
-}
-
-// The built-in mirror by its name in the texts' language, the others as named.
-std::wstring sourceName(const DownloadSource& source)
-{
-    return source.kind == SourceKind::Tsinghua ? text(IDS_SOURCE_TSINGHUA) : source.name;
-}
-
 std::wstring droppedLine(const SourceAttempt& attempt)
 {
     std::wstring line = filledIn(text(IDS_LINE_SOURCE_DROPPED), L"{source}", sourceName(attempt.source));
     line = filledIn(line, L"{url}", attempt.source.url);
-    return filledIn(line, L"{reason}", dropReason(attempt));
-}
-
-std::wstring archiveProblem(const InstallResult& result)
-{
-    switch (result.archiveProblem) {
-    case ArchiveProblem::DiskSpace: return text(IDS_PROBLEM_DISK_SPACE);
-    case ArchiveProblem::TargetHoldsOther: return text(IDS_PROBLEM_TARGET_HOLDS_OTHER);
-    case ArchiveProblem::WriteFailed: return withCode(text(IDS_PROBLEM_WRITE_FAILED), result.result);
-    default: return text(IDS_PROBLEM_CONTENT);
-    }
+    return filledIn(line, L"{reason}", dropReasonText(attempt));
 }
 
 std::wstring majorList(const std::vector<int>& majors)
@@ -76,7 +36,7 @@ std::wstring failureLine(const InstalledJdk& installed)
     case InstallOutcome::NothingDelivered: return text(IDS_LINE_INSTALL_NOTHING_DELIVERED);
     case InstallOutcome::NothingVerified: return text(IDS_LINE_INSTALL_NOTHING_VERIFIED);
     case InstallOutcome::ArchiveRefused:
-        return filledIn(text(IDS_LINE_INSTALL_ARCHIVE_REFUSED), L"{problem}", archiveProblem(result));
+        return filledIn(text(IDS_LINE_INSTALL_ARCHIVE_REFUSED), L"{problem}", archiveProblemText(result));
     case InstallOutcome::NeedsAdministrator: return text(IDS_LINE_INSTALL_NEEDS_ADMINISTRATOR);
     case InstallOutcome::Cancelled: return text(IDS_LINE_INSTALL_CANCELLED);
     case InstallOutcome::IndexUnavailable:

@@ -23,3 +23,10 @@ InstallRequest installRequestFor(int major, bool user, const std::wstring& mirro
 // 11, 12) when it failed, else the configuration's.
 InstallAndConfigure installAndConfigure(const InstallRequest& request, InstallProgress& progress,
                                         ConfigurationRequest configuration, ConfigureConversation& conversation);
+
+// What both front ends say of an install, in the texts' language: a source
+// by its name (the built-in mirror by the name people know it by), why a
+// source was dropped, what was wrong with a refused archive.
+std::wstring sourceName(const DownloadSource& source);
+std::wstring dropReasonText(const SourceAttempt& attempt);
+std::wstring archiveProblemText(const InstallResult& result);

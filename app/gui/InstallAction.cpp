@@ -43,39 +43,6 @@ HRESULT showTaskDialog(const TASKDIALOGCONFIG& config, int* button, int* radio)
     return TaskDialogs().show(config, button, radio);
 }
 
-std::wstring withCode(const std::wstring& pattern, HRESULT code)
-{
-    return filledIn(pattern, L"{code}", describeError(code));
-}
-
-std::wstring dropReason(const SourceAttempt& attempt)
-{
-    switch (attempt.reason) {
-    case DropReason::RefusedUrl: return text(IDS_REASON_REFUSED_URL);
-    case DropReason::NetworkFailure: return withCode(text(IDS_REASON_NETWORK), attempt.result);
-    case DropReason::HttpStatus: return filledIn(text(IDS_REASON_HTTP_STATUS), L"{status}", decimalText(attempt.httpStatus));
-    case DropReason::Stalled: return text(IDS_REASON_STALLED);
-    case DropReason::Cancelled: return text(IDS_REASON_CANCELLED);
-    case DropReason::LocalFile: return withCode(text(IDS_REASON_LOCAL_FILE), attempt.result);
-    case DropReason::EmptyBody: return text(IDS_REASON_EMPTY_BODY);
-    case DropReason::HtmlPage: return text(IDS_REASON_HTML_PAGE);
-    case DropReason::SizeMismatch: return text(IDS_REASON_SIZE);
-    case DropReason::ChecksumMismatch: return text(IDS_REASON_CHECKSUM);
-    case DropReason::None: break;
-    }
-    return std::wstring();
-}
-
-std::wstring archiveProblem(const InstallResult& result)
-{
-    switch (result.archiveProblem) {
-    case ArchiveProblem::DiskSpace: return text(IDS_PROBLEM_DISK_SPACE);
-    case ArchiveProblem::TargetHoldsOther: return text(IDS_PROBLEM_TARGET_HOLDS_OTHER);
-    case ArchiveProblem::WriteFailed: return withCode(text(IDS_PROBLEM_WRITE_FAILED), result.result);
-    default: return text(IDS_PROBLEM_CONTENT);
-    }
-}
-
 std::wstring outcomeLine(const InstallResult& result)
 {
     switch (result.outcome) {
@@ -87,7 +54,7 @@ std::wstring outcomeLine(const InstallResult& result)
     case InstallOutcome::NothingDelivered: return text(IDS_LINE_INSTALL_NOTHING_DELIVERED);
     case InstallOutcome::NothingVerified: return text(IDS_LINE_INSTALL_NOTHING_VERIFIED);
     case InstallOutcome::ArchiveRefused:
-        return filledIn(text(IDS_LINE_INSTALL_ARCHIVE_REFUSED), L"{problem}", archiveProblem(result));
+        return filledIn(text(IDS_LINE_INSTALL_ARCHIVE_REFUSED), L"{problem}", archiveProblemText(result));
     case InstallOutcome::NeedsAdministrator: return text(IDS_INSTALL_NEEDS_ADMINISTRATOR);
     case InstallOutcome::Cancelled: return text(IDS_INSTALL_CANCELLED);
     case InstallOutcome::IndexUnavailable:
@@ -157,7 +124,7 @@ std::optional<int> chooseVersion(const InstallRequest& request)
 {
     std::vector<LtsRelease> releases;
     if (const HRESULT asked = ltsReleases(request, releases); FAILED(asked)) {
-        showMessage(withCode(text(IDS_INSTALL_NO_INDEX), asked), MB_OK | MB_ICONERROR);
+        showMessage(filledIn(text(IDS_INSTALL_NO_INDEX), L"{code}", describeError(asked)), MB_OK | MB_ICONERROR);
         return std::nullopt;
     }
     if (releases.empty()) {
@@ -242,9 +209,9 @@ std::wstring installFailureText(const InstallResult& result)
         if (attempt.reason == DropReason::None) continue;
         if (!listed) failure += text(IDS_INSTALL_FAILED_SOURCES);
         listed = true;
-        std::wstring line = filledIn(text(IDS_INSTALL_SOURCE_LINE), L"{source}", attempt.source.name);
+        std::wstring line = filledIn(text(IDS_INSTALL_SOURCE_LINE), L"{source}", sourceName(attempt.source));
         line = filledIn(line, L"{url}", attempt.source.url);
-        failure += filledIn(line, L"{reason}", dropReason(attempt));
+        failure += filledIn(line, L"{reason}", dropReasonText(attempt));
     }
     return failure + text(IDS_INSTALL_NOTHING_WRITTEN);
 }

@@ -21,7 +21,7 @@ public:
     void onStep(InstallStep step, const DownloadSource* source) override
     {
         AcquireSRWLockExclusive(&lock_);
-        snapshot_ = {step, source ? source->name : std::wstring(), 0, 0, 0};
+        snapshot_ = {step, source ? sourceName(*source) : std::wstring(), 0, 0, 0};
         ReleaseSRWLockExclusive(&lock_);
     }
 

@@ -74,7 +74,8 @@ InstallResult failedWith(InstallOutcome outcome)
 TEST(InstallFailureText, NamesEverySourceTriedAndWhyItWasDropped)
 {
     InstallResult result = failedWith(InstallOutcome::NothingDelivered);
-    result.attempts.push_back({{SourceKind::Tsinghua, L"清华大学开源软件镜像站", L"https://m/21/x.zip"},
+    // The built-in mirror comes named by its host; the box names it as people know it.
+    result.attempts.push_back({{SourceKind::Tsinghua, L"mirrors.tuna.tsinghua.edu.cn", L"https://m/21/x.zip"},
                                DropReason::HttpStatus, E_FAIL, 404});
     result.attempts.push_back({{SourceKind::IndexLink, L"Adoptium", L"https://a/x.zip"}, DropReason::Stalled});
 
